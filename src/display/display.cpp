@@ -111,6 +111,7 @@ std::uint8_t Display::readKey() {
 
 void Display::errorTone() {
   // Channel 2 with divisor 1360: 1,193,182 Hz / 1,360 = 877.3 Hz, for 0.4 s.
+  ++state_.tonesSounded;
   platform_.speaker().toneOn(1360);
   platform_.timer().waitMicroseconds(400000);
   platform_.speaker().toneOff();

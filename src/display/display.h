@@ -27,6 +27,8 @@ struct DisplayState {
   bool entryPending = false;
   // Scan code of the last keystroke readKey returned.
   std::uint8_t lastScanCode = 0;
+  // Error tones sounded so far (the scripted runs report it).
+  std::uint64_t tonesSounded = 0;
 };
 
 class Display {

@@ -105,6 +105,7 @@ void HeadlessPlatform::passTime(std::uint64_t micros) {
 void HeadlessPlatform::waitMicroseconds(std::uint32_t micros) { passTime(micros); }
 
 void HeadlessPlatform::idleUntilTick(std::uint32_t tick) {
+  if (idleObserver_) idleObserver_();
   for (;;) {
     if (script_.empty()) throw ScriptExhausted{};
     Pending& head = script_.front();

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,6 +57,9 @@ class HeadlessPlatform final : public Platform,
   void setFreeClustersOverride(std::optional<std::uint64_t> clusters) { freeOverride_ = clusters; }
   void setDirectory(std::string dir) { directory_ = std::move(dir); }
   void setEchoConsole(bool echo) { echoConsole_ = echo; }
+  // Called each time the program idles in the blinking-cursor key wait,
+  // before the clock moves: lets a test look at the picture mid-wait.
+  void setIdleObserver(std::function<void()> observer) { idleObserver_ = std::move(observer); }
 
  private:
   // KeyboardService
@@ -91,6 +95,7 @@ class HeadlessPlatform final : public Platform,
   std::optional<std::uint64_t> freeOverride_;
   std::string directory_;
   std::vector<std::string> consoleLines_;
+  std::function<void()> idleObserver_;
 };
 
 }  // namespace orbivex

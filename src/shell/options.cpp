@@ -1,0 +1,81 @@
+#include "shell/options.h"
+
+#include <charconv>
+
+namespace orbivex {
+
+Options parseOptions(const std::vector<std::string>& args) {
+  Options o;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a.rfind("--", 0) != 0) {
+      o.colourArgs.push_back(a);
+      continue;
+    }
+    auto value = [&](std::string& into) {
+      if (i + 1 >= args.size()) {
+        o.error = "option " + a + " needs a value";
+        return false;
+      }
+      into = args[++i];
+      return true;
+    };
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--keys") {
+      if (!value(o.keys)) return o;
+      o.haveKeys = true;
+    } else if (a == "--keys-file") {
+      if (!value(o.keysFile)) return o;
+    } else if (a == "--screenshot") {
+      if (!value(o.screenshot)) return o;
+    } else if (a == "--text") {
+      if (!value(o.text)) return o;
+    } else if (a == "--report") {
+      if (!value(o.report)) return o;
+    } else if (a == "--scale") {
+      std::string n;
+      if (!value(n)) return o;
+      int v = 0;
+      auto [p, ec] = std::from_chars(n.data(), n.data() + n.size(), v);
+      if (ec != std::errc() || p != n.data() + n.size() || v < 1 || v > 16) {
+        o.error = "--scale takes a whole number from 1 to 16, not '" + n + "'";
+        return o;
+      }
+      o.scale = v;
+    } else if (a == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (a == "--help") {
+      o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
+    } else {
+      o.error = "unknown option " + a;
+      return o;
+    }
+  }
+  return o;
+}
+
+std::string usageText() {
+  return "Usage: orbivex [OPTIONS] [BACKGROUND [BAR]]\n"
+         "Noise figure, line-of-sight and EME link calculator.\n"
+         "\n"
+         "  BACKGROUND, BAR      colour indexes 0-15 (decimal or $hex) of the screen\n"
+         "                       background and of the bars (default 11 and 2)\n"
+         "  --headless           run without a window, sound or real clock\n"
+         "  --keys SCRIPT        keystrokes to type first, e.g. 'F100<Enter><F5>'\n"
+         "  --keys-file FILE     the same from a file (line breaks are ignored)\n"
+         "  --screenshot FILE    when the run stops, save the picture as PNG\n"
+         "  --text FILE          when the run stops, save the screen as 30 text lines\n"
+         "  --report FILE        when the run stops, save the state as JSON\n"
+         "  --scale N            window size: N times 640x480 (default: fit the desktop)\n"
+         "  --fullscreen         start in full screen (Alt+Enter toggles)\n"
+         "  --help, --version    print this text or the version and exit\n"
+         "\n"
+         "Keys: F1 help, F2/F3/F4 dish/Yagi/other antenna, F5 Doppler, F9-F12 colours,\n"
+         "Alt+X end. Exit status: 0 normal end, 2 bad command line, 3 or 4 failed\n"
+         "start-up check, 200/205/207 floating-point error, 203 out of memory.\n";
+}
+
+}  // namespace orbivex

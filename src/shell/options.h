@@ -1,0 +1,30 @@
+#pragma once
+// The command line: two colour numbers and the options beside them.
+
+#include <string>
+#include <vector>
+
+namespace orbivex {
+
+struct Options {
+  bool headless = false;
+  bool haveKeys = false;
+  std::string keys;                 // --keys
+  std::string keysFile;             // --keys-file
+  std::string screenshot;           // --screenshot FILE
+  std::string text;                 // --text FILE
+  std::string report;               // --report FILE
+  int scale = 0;                    // --scale N; 0 = fit the desktop
+  bool fullscreen = false;
+  bool help = false;
+  bool version = false;
+  std::vector<std::string> colourArgs;  // words that are not options
+  std::string error;                // set when the command line is unusable
+};
+
+Options parseOptions(const std::vector<std::string>& args);
+
+// The usage text of --help.
+std::string usageText();
+
+}  // namespace orbivex

@@ -1,0 +1,12 @@
+#pragma once
+// What a scripted run leaves behind: the state as JSON.
+
+#include <string>
+
+#include "shell/calculator.h"
+
+namespace orbivex {
+
+std::string stateReportJson(const Calculator& calc, const Platform& platform);
+
+}  // namespace orbivex

@@ -1,0 +1,208 @@
+// The main loop and its key dispatch, driven by key scripts.
+
+#include <gtest/gtest.h>
+
+#include "session.h"
+
+namespace orbivex::testing {
+namespace {
+
+TEST(StartUp, FirstPassHighlightsFieldOneAndRecalculates) {
+  Session s("");
+  EXPECT_EQ(s.status, 0);
+  EXPECT_FALSE(s.calc.ended()) << "the script ran out while the program waited";
+  EXPECT_EQ(s.calc.shared().currentField, 1);
+  EXPECT_EQ(s.calc.shared().lastShownField, 1);
+  EXPECT_EQ(s.calc.shell().editColumn, 2) << "start-up does not run enterField";
+  EXPECT_FALSE(s.calc.display().entryPending());
+  EXPECT_EQ(s.cells(27, 15, 25), "Limits 0.000 to 25.00 dB ");
+  EXPECT_EQ(s.cells(25, 7, 6), " 0.000");
+  EXPECT_EQ(s.cells(58, 22, 6), "-144.0") << "the first recalculation ran before the first key";
+  // Field 1 is white (the highlight), field 6 orange (colour 4).
+  bool white = false, orange = false;
+  for (int y = 112; y < 128; ++y)
+    for (int x = 8 * 25; x < 8 * 31; ++x) white |= s.px(x, y) == 15;
+  for (int y = 112; y < 128; ++y)
+    for (int x = 8 * 41; x < 8 * 47; ++x) orange |= s.px(x, y) == 4;
+  EXPECT_TRUE(white);
+  EXPECT_TRUE(orange);
+  EXPECT_EQ(s.platform.vga().paletteRegister(0), 0x11);
+  EXPECT_EQ(s.platform.vga().paletteRegister(3), 0x2A);
+  EXPECT_EQ(s.platform.vga().paletteRegister(4), 0x26);
+  EXPECT_EQ(s.platform.vga().border(), 0x11);
+}
+
+struct DispatchCase {
+  const char* keys;
+  int field;
+};
+
+TEST(Dispatch, KeysSelectFields) {
+  const DispatchCase cases[] = {
+      {"<Up>", 24},           {"<Up><Down>", 1},       {"P<Down><Down><Down><Down>", 1},
+      {"A<Down><Down><Down>", 17}, {"<F4>A<Down><Down><Down>", 19}, {"<F4>B<Up><Up>", 15},
+      {"B<Up><Up>", 17},      {"h", 4},                {"H", 3},
+      {"l", 8},               {"L", 7},                {"y", 12},
+      {"Y", 11},              {"c", 2},                {"C", 2},
+      {"g", 1},               {"G", 1},                {"R", 17},
+      {"T", 18},              {"r", 15},               {"t", 16},
+      {"<F3>R", 17},          {"<F4>R", 15},           {"<F4>T", 16},
+      {"<F4>r", 15},          {"PI", 21},              {"PO", 21},
+      {"PQ", 21},             {"PS", 21},              {"PU", 21},
+      {"PV", 21},             {"P<F5>", 42},           {"P<F5><Up>", 45},
+      {"P<F5><Up><Down>", 42}, {"P<F5><Down><Down><Down><Down>", 42}, {"P<F5>G", 42},
+      {"P<F5><Esc>", 21},     {"P<Esc>", 21},          {"P<F6><F7><F8><Tab>+", 21},
+      {"<kUp>", 24},
+  };
+  for (const DispatchCase& c : cases) {
+    Session s(c.keys);
+    EXPECT_EQ(s.calc.shared().currentField, c.field) << "keys " << c.keys;
+    EXPECT_FALSE(s.calc.ended()) << "keys " << c.keys;
+  }
+}
+
+TEST(Dispatch, EnteringAFieldPutsTheCursorOnItsFirstDigit) {
+  const DispatchCase cases[] = {{"F", 1}, {"P", 2}, {"Z", 2}, {"W", 2}, {"PI", 2}, {"F<End>", 6}, {"F<Right><Right>", 3}};
+  for (const DispatchCase& c : cases) {
+    Session s(c.keys);
+    EXPECT_EQ(s.calc.shell().editColumn, c.field) << "keys " << c.keys;
+  }
+  // F5 and the return from help keep the column last used.
+  Session doppler("F<End><F5>");
+  EXPECT_EQ(doppler.calc.shell().editColumn, 6);
+  Session help("F<End><F1><Esc>");
+  EXPECT_EQ(help.calc.shell().editColumn, 6);
+  EXPECT_EQ(help.calc.shared().currentField, 20);
+}
+
+TEST(Dispatch, LowerCaseEIsTheExponentAndPlusDoesNothing) {
+  Session s("Pe+");
+  EXPECT_EQ(s.cells(66, 18, 6), " E0.00");
+  EXPECT_TRUE(s.calc.display().entryPending());
+}
+
+TEST(Dispatch, EnterWithoutAnEntryDoesNotRecalculate) {
+  // 290.04 shows as " 290.0"; a recalculation would store the shown value.
+  Session typed("A290.04<Enter><Enter>");
+  EXPECT_DOUBLE_EQ(typed.field(14), 290.04);
+  EXPECT_EQ(typed.calc.tonesSounded(), 0u);
+  // With an entry pending (Del edits the field), Enter commits what is shown.
+  Session edited("A290.04<Enter><End><Del><Enter>");
+  EXPECT_DOUBLE_EQ(edited.field(14), 290.0);
+}
+
+TEST(Dispatch, BackspaceInColumnOneChangesNothing) {
+  Session s("F<BS>");
+  EXPECT_EQ(s.calc.shell().editColumn, 1);
+  EXPECT_FALSE(s.calc.display().entryPending());
+  EXPECT_EQ(s.cells(66, 17, 6), "1296.0");
+}
+
+TEST(Dispatch, ColourKeysWrapAndShowTheirMessages) {
+  Session up("<F9><F9><F9><F9><F9>");  // 11 -> 16 -> 0
+  EXPECT_EQ(up.calc.shell().bgColourIndex, 0);
+  EXPECT_EQ(up.cells(4, 15, 9), "Colour  0");
+  EXPECT_EQ(up.platform.vga().paletteRegister(0), 0x00);
+  Session down("<F10><F10><F10><F10><F10><F10><F10><F10><F10><F10><F10><F10>");  // 11 -> -1 -> 15
+  EXPECT_EQ(down.calc.shell().bgColourIndex, 15);
+  EXPECT_EQ(down.cells(4, 15, 9), "Colour 15");
+  Session bar("<F11><F12><F12>");
+  EXPECT_EQ(bar.calc.shell().barColourIndex, 1);
+  EXPECT_EQ(bar.platform.vga().paletteRegister(3), 0x02);
+  // The bar message is drawn by XOR on a colour-3 patch: it does not read
+  // back as text, but its glyph pixels are colour 15.
+  bool white = false;
+  for (int y = 240; y < 256; ++y)
+    for (int x = 8 * 67; x < 8 * 76; ++x) white |= bar.px(x, y) == 15;
+  EXPECT_TRUE(white);
+  Session erased("<F9><F11><Down>");
+  EXPECT_EQ(erased.cells(4, 15, 13), std::string(13, ' '));
+  EXPECT_EQ(erased.px(8 * 70, 245), 0) << "Down erased the bar message as well";
+}
+
+TEST(Dispatch, AltXEndsWithoutCommitting) {
+  Session s("A123<A-x>F");
+  EXPECT_TRUE(s.calc.ended());
+  EXPECT_EQ(s.status, 0);
+  EXPECT_DOUBLE_EQ(s.field(14), 290.0);
+  EXPECT_TRUE(s.platform.displayRestored());
+  EXPECT_FALSE(s.platform.scriptEmpty()) << "nothing after Alt+X is read";
+  // The end leaves the screen filled with colour 3 and no text.
+  EXPECT_EQ(s.px(0, 0), 3);
+  EXPECT_EQ(s.px(320, 200), 3);
+  Session doppler("<F5><A-x>");
+  EXPECT_TRUE(doppler.calc.ended());
+}
+
+TEST(Dispatch, RejectedEntryTonesAndStillMovesTheCursor) {
+  Session s("G99<Down>");
+  EXPECT_EQ(s.calc.tonesSounded(), 1u);
+  EXPECT_DOUBLE_EQ(s.field(1), 0.0);
+  EXPECT_EQ(s.calc.shared().currentField, 2);
+  EXPECT_EQ(s.cells(25, 7, 6), " 0.000") << "the redraw shows the value in use";
+}
+
+TEST(Dispatch, AntennaKeysChangeTypeAndLabels) {
+  Session yagi("<F3>");
+  EXPECT_EQ(yagi.calc.shared().antennaType, AntennaType::Yagi);
+  EXPECT_EQ(yagi.cells(23, 18, 24), "Yagi  " + yagi.cells(29, 18, 5) + " m Boom length");
+  Session other("R<F4>");
+  EXPECT_EQ(other.calc.shared().currentField, 15) << "the cursor leaves the hidden size field";
+  EXPECT_EQ(other.cells(23, 18, 18), "Other antenna type");
+  EXPECT_EQ(other.calc.shared().lastDrawnField, 39);
+}
+
+TEST(Editor, OverwriteInsertAndDelete) {
+  struct Case {
+    const char* keys;
+    int column, row;
+    const char* text;
+    int editColumn;
+  };
+  const Case cases[] = {
+      // Field 1 holds 0.5 after the first Enter; Home/Right put the cursor in column 2.
+      {"0.5<Enter><Home><Right>7", 25, 7, " 7.500", 3},
+      {"0.5<Enter><Home><Right><Ins>7", 25, 7, " 70.50", 3},
+      {"0.5<Enter><Ins><End>7", 25, 7, " 0.507", 6},
+      {"A12.345<Enter><Home><Del>", 12, 17, "2.345 ", 1},
+      {"A12.345<Enter><Home><Right><Right><BS>", 12, 17, "1.345 ", 2},
+  };
+  for (const Case& c : cases) {
+    Session s(c.keys);
+    EXPECT_EQ(s.cells(c.column, c.row, 6), c.text) << "keys " << c.keys;
+    EXPECT_EQ(s.calc.shell().editColumn, c.editColumn) << "keys " << c.keys;
+    EXPECT_TRUE(s.calc.display().entryPending()) << "keys " << c.keys;
+  }
+}
+
+TEST(Editor, CursorIsUnderlineThenBlockAndNeverEntersTheText) {
+  // Colours of the edit cell's 16 pixel rows (bit set per row that has any
+  // colour-15 pixel), seen at the first idle of the key wait, when the
+  // cursor of the first blink phase is drawn.
+  auto litRows = [](Session& s, int column, int row) {
+    std::uint32_t rows = 0;
+    for (int j = 0; j < 16; ++j)
+      for (int p = 0; p < 8; ++p)
+        if (s.px(8 * column + p, 16 * row + j) == 15) rows |= 1u << j;
+    return rows;
+  };
+  std::vector<std::uint32_t> seen;
+  // Field 20 shows "1296.0"; the cursor stands in column 1 on the "1".
+  Session under("F<wait:50>", {}, InjectedFault::None, [&](Session& s) { seen.push_back(litRows(s, 66, 17)); });
+  ASSERT_FALSE(seen.empty());
+  const std::uint32_t underline = (1u << 13) | (1u << 14);
+  EXPECT_EQ(seen.back() & underline, underline) << "two-pixel underline on rows 13 and 14";
+  EXPECT_EQ(under.cells(66, 17, 1), "1") << "after the wait the cell shows its character again";
+
+  seen.clear();
+  Session block("F<End><Ins><wait:50>5<Enter>", {}, InjectedFault::None, [&](Session& s) {
+    seen.push_back(litRows(s, 71, 17));
+  });
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen[0], 0xFFFFu) << "insert mode shows the full block";
+  EXPECT_NEAR(block.field(20), 1296.5, 1e-9) << "the key typed under the block replaced the last cell";
+  EXPECT_EQ(block.calc.tonesSounded(), 0u);
+}
+
+}  // namespace
+}  // namespace orbivex::testing

@@ -1,0 +1,44 @@
+#pragma once
+// A whole calculator session on the headless back end, for the shell tests.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "display/platform/headless/headless_platform.h"
+#include "shell/calculator.h"
+
+namespace orbivex::testing {
+
+struct Session {
+  explicit Session(const std::string& keys, std::vector<std::string> args = {},
+                   InjectedFault fault = InjectedFault::None, std::function<void(Session&)> onIdle = {}) {
+    platform.setEchoConsole(false);
+    if (onIdle) platform.setIdleObserver([this, onIdle] { onIdle(*this); });
+    const bool parsed = platform.addScript(keys);
+    EXPECT_TRUE(parsed) << "bad key script: " << keys;
+    calc.injectFault(fault);
+    status = calc.run(args);
+  }
+
+  // `count` cells of a row as the read-back sees them (00h as a blank).
+  std::string cells(int column, int row, int count) const {
+    std::string s;
+    for (int c = column; c < column + count; ++c) {
+      const std::uint8_t ch = platform.vga().characterAt(c, row);
+      s += ch == 0 ? ' ' : static_cast<char>(ch);
+    }
+    return s;
+  }
+  std::string row(int r) const { return cells(0, r, 80); }
+  double field(int f) const { return calc.fields().fieldValues[static_cast<std::size_t>(f)]; }
+  std::uint8_t px(int x, int y) const { return platform.vga().pixel(x, y); }
+
+  HeadlessPlatform platform;
+  Calculator calc{platform};
+  int status = -1;
+};
+
+}  // namespace orbivex::testing
