@@ -4,6 +4,7 @@
 #include <cmath>
 #include <new>
 
+#include "calc/antenna.h"
 #include "doppler/doppler_screen.h"
 #include "fields/format_value.h"
 #include "fields/recalculate.h"
@@ -594,6 +595,7 @@ void Calculator::triggerInjectedFault() {
   switch (fault) {
     case InjectedFault::Overflow:
       result = static_cast<double>(big);
+      raisePendingFloatingPointTraps();
       break;
     case InjectedFault::DivideByZero:
       result = 1.0 / zero;

@@ -58,8 +58,18 @@ bool enableFloatingPointTraps() {
 }
 
 void disableFloatingPointTraps() {
-  fedisableexcept(FE_ALL_EXCEPT);
+  // Clear first: an x87 exception still pending would trap on the very
+  // instruction that masks it.
   feclearexcept(FE_ALL_EXCEPT);
+  fedisableexcept(FE_ALL_EXCEPT);
+}
+
+void raisePendingFloatingPointTraps() {
+#if defined(__x86_64__) || defined(__i386__)
+  // The x87 unit reports an unmasked exception at its next waiting
+  // instruction, not at the one that caused it.
+  asm volatile("fwait");
+#endif
 }
 
 std::optional<TrapReport> runTrapped(const std::function<void()>& body) {
@@ -90,6 +100,7 @@ std::optional<TrapReport> runTrapped(const std::function<void()>& body) {
     return context.report;
   }
   body();
+  raisePendingFloatingPointTraps();
   return std::nullopt;
 }
 

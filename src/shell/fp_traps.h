@@ -19,6 +19,9 @@ bool enableFloatingPointTraps();
 // Masks every exception again and clears the sticky flags.
 void disableFloatingPointTraps();
 
+// Makes an exception of the last extended-precision operation trap now.
+void raisePendingFloatingPointTraps();
+
 // Runs `body`; when a trap fires inside it, abandons it and returns what
 // trapped. Exceptions thrown by `body` pass through.
 std::optional<TrapReport> runTrapped(const std::function<void()>& body);

@@ -15,7 +15,13 @@ TEST(StartUp, FirstPassHighlightsFieldOneAndRecalculates) {
   EXPECT_EQ(s.calc.shared().lastShownField, 1);
   EXPECT_EQ(s.calc.shell().editColumn, 2) << "start-up does not run enterField";
   EXPECT_FALSE(s.calc.display().entryPending());
-  EXPECT_EQ(s.cells(27, 15, 25), "Limits 0.000 to 25.00 dB ");
+  // The Limits box is XOR text on a bar, which reads back as blocks; check
+  // its text source and that it shows yellow glyphs on the bar colour.
+  EXPECT_EQ(s.calc.fields().limitsText[1], "0.000 to 25.00 dB ");
+  std::uint32_t boxColours = 0;
+  for (int y = 240; y < 256; ++y)
+    for (int x = 8 * 26; x < 8 * 53; ++x) boxColours |= 1u << s.px(x, y);
+  EXPECT_EQ(boxColours, (1u << 3) | (1u << 14));
   EXPECT_EQ(s.cells(25, 7, 6), " 0.000");
   EXPECT_EQ(s.cells(58, 22, 6), "-144.0") << "the first recalculation ran before the first key";
   // Field 1 is white (the highlight), field 6 orange (colour 4).
@@ -83,11 +89,11 @@ TEST(Dispatch, LowerCaseEIsTheExponentAndPlusDoesNothing) {
 
 TEST(Dispatch, EnterWithoutAnEntryDoesNotRecalculate) {
   // 290.04 shows as " 290.0"; a recalculation would store the shown value.
-  Session typed("A290.04<Enter><Enter>");
+  Session typed("A<Home>290.04<Enter><Enter>");
   EXPECT_DOUBLE_EQ(typed.field(14), 290.04);
   EXPECT_EQ(typed.calc.tonesSounded(), 0u);
   // With an entry pending (Del edits the field), Enter commits what is shown.
-  Session edited("A290.04<Enter><End><Del><Enter>");
+  Session edited("A<Home>290.04<Enter><End><Del><Enter>");
   EXPECT_DOUBLE_EQ(edited.field(14), 290.0);
 }
 
@@ -145,7 +151,8 @@ TEST(Dispatch, RejectedEntryTonesAndStillMovesTheCursor) {
 TEST(Dispatch, AntennaKeysChangeTypeAndLabels) {
   Session yagi("<F3>");
   EXPECT_EQ(yagi.calc.shared().antennaType, AntennaType::Yagi);
-  EXPECT_EQ(yagi.cells(23, 18, 24), "Yagi  " + yagi.cells(29, 18, 5) + " m Boom length");
+  EXPECT_EQ(yagi.cells(23, 18, 24), "Yagi" + yagi.cells(27, 18, 6) + " m Boom length");
+  EXPECT_EQ(yagi.cells(27, 18, 6), " 1.000") << "the size stays and is drawn";
   Session other("R<F4>");
   EXPECT_EQ(other.calc.shared().currentField, 15) << "the cursor leaves the hidden size field";
   EXPECT_EQ(other.cells(23, 18, 18), "Other antenna type");
@@ -164,8 +171,8 @@ TEST(Editor, OverwriteInsertAndDelete) {
       {"0.5<Enter><Home><Right>7", 25, 7, " 7.500", 3},
       {"0.5<Enter><Home><Right><Ins>7", 25, 7, " 70.50", 3},
       {"0.5<Enter><Ins><End>7", 25, 7, " 0.507", 6},
-      {"A12.345<Enter><Home><Del>", 12, 17, "2.345 ", 1},
-      {"A12.345<Enter><Home><Right><Right><BS>", 12, 17, "1.345 ", 2},
+      {"A<Home>12.345<Home><Del>", 12, 17, "2.345 ", 1},
+      {"A<Home>12.345<Home><Right><Right><BS>", 12, 17, "1.345 ", 2},
   };
   for (const Case& c : cases) {
     Session s(c.keys);
@@ -192,7 +199,8 @@ TEST(Editor, CursorIsUnderlineThenBlockAndNeverEntersTheText) {
   ASSERT_FALSE(seen.empty());
   const std::uint32_t underline = (1u << 13) | (1u << 14);
   EXPECT_EQ(seen.back() & underline, underline) << "two-pixel underline on rows 13 and 14";
-  EXPECT_EQ(under.cells(66, 17, 1), "1") << "after the wait the cell shows its character again";
+  // The script ended in the cursor's on phase: the glyph stays above the line.
+  EXPECT_EQ(seen.back() & 0x1FFFu, litRows(under, 66, 17) & 0x1FFFu);
 
   seen.clear();
   Session block("F<End><Ins><wait:50>5<Enter>", {}, InjectedFault::None, [&](Session& s) {

@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "display/platform/headless/headless_platform.h"
+#include "display/platform/rom_font.h"
 #include "shell/calculator.h"
 
 namespace orbivex::testing {
@@ -29,6 +32,25 @@ struct Session {
     for (int c = column; c < column + count; ++c) {
       const std::uint8_t ch = platform.vga().characterAt(c, row);
       s += ch == 0 ? ' ' : static_cast<char>(ch);
+    }
+    return s;
+  }
+  // Text drawn by XOR onto a fill of colour `fill` (the bars, the crash
+  // report): a pixel counts as set where it differs from the fill.
+  std::string textOn(int column, int row, int count, std::uint8_t fill) const {
+    std::string s;
+    for (int c = column; c < column + count; ++c) {
+      std::array<std::uint8_t, 16> pattern{};
+      for (int j = 0; j < 16; ++j)
+        for (int p = 0; p < 8; ++p)
+          if (px(8 * c + p, 16 * row + j) != fill) pattern[j] |= static_cast<std::uint8_t>(0x80 >> p);
+      char found = '?';
+      for (int ch = 0; ch < 256; ++ch)
+        if (std::equal(pattern.begin(), pattern.end(), kRomFont8x16.begin() + 16 * ch)) {
+          found = ch == 0 ? ' ' : static_cast<char>(ch);
+          break;
+        }
+      s += found;
     }
     return s;
   }

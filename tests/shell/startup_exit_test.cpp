@@ -1,0 +1,264 @@
+// Start-up, the command line, the main screen's fixed part and the exit report.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "display/platform/picture_files.h"
+#include "session.h"
+#include "shell/options.h"
+
+namespace orbivex::testing {
+namespace {
+
+TEST(CommandLine, ColourParameters) {
+  struct Case {
+    const char* text;
+    int value;  // -1: ignored
+  };
+  const Case cases[] = {{"0", 0},   {"15", 15}, {"+7", 7},  {"$A", 10}, {"$a", 10}, {"$0F", 15}, {"-0", 0},
+                        {"16", -1}, {"-1", -1}, {"256", -1}, {"x", -1}, {"3x", -1}, {"", -1},   {"$", -1},
+                        {"+", -1},  {"$G", -1}, {" 5", -1}, {"5 ", -1}, {"99999999999", -1}};
+  for (const Case& c : cases) {
+    const auto got = Calculator::parseColourParameter(c.text);
+    if (c.value < 0)
+      EXPECT_FALSE(got.has_value()) << "'" << c.text << "' gave " << got.value_or(-1);
+    else
+      EXPECT_EQ(got.value_or(-1), c.value) << "'" << c.text << "'";
+  }
+}
+
+TEST(CommandLine, ParametersSetTheStartingColours) {
+  struct Case {
+    std::vector<std::string> args;
+    int bg, bar;
+  };
+  const Case cases[] = {{{}, 11, 2},
+                        {{"0", "15"}, 0, 15},
+                        {{"16", "3"}, 11, 3},
+                        {{"3x", "x"}, 11, 2},
+                        {{"$A"}, 10, 2},
+                        {{"4", "5", "junk"}, 4, 5}};
+  for (const Case& c : cases) {
+    Session s("", c.args);
+    EXPECT_EQ(s.calc.shell().bgColourIndex, c.bg);
+    EXPECT_EQ(s.calc.shell().barColourIndex, c.bar);
+    EXPECT_EQ(s.platform.vga().paletteRegister(0), bgColourTable[static_cast<std::size_t>(c.bg)]);
+    EXPECT_EQ(s.platform.vga().paletteRegister(3), barColourTable[static_cast<std::size_t>(c.bar)]);
+  }
+}
+
+TEST(CommandLine, Options) {
+  Options o = parseOptions({"--headless", "--keys", "F1<Enter>", "3", "--scale", "2", "--report", "r.json", "4"});
+  EXPECT_TRUE(o.error.empty()) << o.error;
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.keys, "F1<Enter>");
+  EXPECT_EQ(o.scale, 2);
+  EXPECT_EQ(o.report, "r.json");
+  EXPECT_EQ(o.colourArgs, (std::vector<std::string>{"3", "4"}));
+  for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
+           {"--bogus"}, {"--keys"}, {"--scale", "0"}, {"--scale", "x"}, {"--screenshot"}}) {
+    EXPECT_FALSE(parseOptions(bad).error.empty()) << bad[0];
+  }
+}
+
+TEST(MainScreen, FrameTitleAndBarArePixelExact) {
+  Session s("");
+  // Frame: outer lines at y 7 and 52 from x 20 to 619, inner at 11 and 48
+  // from 24 to 615; sides two pixels wide.
+  for (int x = 0; x < 640; ++x) {
+    EXPECT_EQ(s.px(x, 7) == 15, x >= 20 && x <= 619) << "x=" << x;
+    EXPECT_EQ(s.px(x, 52) == 15, x >= 20 && x <= 619) << "x=" << x;
+    // The inner lines meet the outer rectangle's sides at x 19-20 and 619-620.
+    const bool inner = (x >= 24 && x <= 615) || x == 19 || x == 20 || x == 619 || x == 620;
+    EXPECT_EQ(s.px(x, 11) == 15, inner) << "x=" << x;
+    EXPECT_EQ(s.px(x, 48) == 15, inner) << "x=" << x;
+  }
+  for (int y = 12; y <= 47; ++y)
+    for (int x : {19, 20, 24, 25, 614, 615, 619, 620}) EXPECT_EQ(s.px(x, y), 15) << x << "," << y;
+  for (int y = 8; y <= 51; ++y) {
+    EXPECT_EQ(s.px(18, y), 0);
+    EXPECT_EQ(s.px(621, y), 0);
+  }
+  // Title: lit pixels only within x 40..599, y 16..47, and some in both the
+  // first and the last double-size cell.
+  bool first = false, last = false;
+  for (int y = 0; y < 64; ++y)
+    for (int x = 26; x < 614; ++x)
+      if (y > 12 && y < 48 && s.px(x, y) == 15) {
+        EXPECT_TRUE(x >= 40 && x <= 599 && y >= 16 && y <= 47) << x << "," << y;
+        first |= x < 56;
+        last |= x >= 584;
+      }
+  EXPECT_TRUE(first && last);
+  // Bottom bar: colour 3 across x 8..631, glyphs in 14 (9Dh XOR), none elsewhere.
+  for (int y = 464; y < 480; ++y) {
+    EXPECT_EQ(s.px(0, y), 0);
+    EXPECT_EQ(s.px(639, y), 0);
+    for (int x = 8; x <= 631; ++x) {
+      const std::uint8_t c = s.px(x, y);
+      ASSERT_TRUE(c == 3 || c == 14) << x << "," << y << " colour " << int(c);
+    }
+  }
+  EXPECT_EQ(s.row(6).substr(20, 55), "FIRST STAGE     SECOND STAGE    THIRD STAGE     OVERALL");
+  EXPECT_EQ(s.row(4).size(), 80u);
+  // Selection letters are light green on colour 0.
+  auto green = [&](int c, int r) {
+    bool g = false;
+    for (int y = 16 * r; y < 16 * r + 16; ++y)
+      for (int x = 8 * c; x < 8 * c + 8; ++x) {
+        EXPECT_TRUE(s.px(x, y) == 0 || s.px(x, y) == 10) << c << "," << r;
+        g |= s.px(x, y) == 10;
+      }
+    return g;
+  };
+  EXPECT_TRUE(green(21, 7));   // G
+  EXPECT_TRUE(green(40, 17));  // the B of "System Bandwidth"
+  EXPECT_TRUE(green(14, 26));  // the M of "Distance to Moon"
+}
+
+TEST(MainScreen, StartUpPictureMatchesGolden) {
+  Session s("");
+  const std::string expected = std::string(ORBIVEX_TEST_DATA_DIR) + "/expected/StartUp.png";
+  const std::string actual = std::string(ORBIVEX_TEST_DATA_DIR) + "/expected/StartUp-ACTUAL.png";
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> golden;
+  const bool have = readPng(expected, w, h, golden);
+  const std::vector<std::uint8_t> got = s.platform.vga().renderRgb();
+  if (!have || golden != got) {
+    ASSERT_TRUE(writePicturePng(s.platform.vga(), actual));
+    FAIL() << "start-up picture differs from " << expected << "; see " << actual;
+  }
+  std::filesystem::remove(actual);
+}
+
+TEST(MainScreen, LeavingHelpOrDopplerRestoresTheFixedPart) {
+  Session start("");
+  Session afterHelp("<F1><Esc>");
+  Session afterDoppler("<F5><Esc>");
+  EXPECT_EQ(afterHelp.platform.vga().pixels(), start.platform.vga().pixels());
+  EXPECT_EQ(afterDoppler.platform.vga().pixels(), start.platform.vga().pixels());
+}
+
+TEST(ExitReport, FloatingPointTrapsShowTheirReportAndExitWithTheirCode) {
+  struct Case {
+    InjectedFault fault;
+    int code;
+    const char* name;
+  };
+  const Case cases[] = {{InjectedFault::Overflow, 205, "Floating point overflow"},
+                        {InjectedFault::DivideByZero, 200, "Divide by zero"},
+                        {InjectedFault::Invalid, 207, "Invalid floating point operation"}};
+  std::vector<std::string> addresses;
+  for (const Case& c : cases) {
+    Session s("", {}, c.fault);
+    EXPECT_EQ(s.status, c.code);
+    ASSERT_TRUE(s.calc.ended());
+    EXPECT_EQ(s.textOn(27, 6, 26, 3), "The programme has crashed!");
+    EXPECT_EQ(s.textOn(27, 10, 11, 3), "Error = " + std::to_string(c.code));
+    EXPECT_EQ(s.textOn(39, 10, static_cast<int>(std::string(c.name).size()), 3), c.name);
+    const std::string name(c.name);
+    // The texts are drawn with 9Ch (XOR 12) on the colour-3 fill: white.
+    EXPECT_EQ(s.px(0, 0), 3);
+    bool white = false;
+    for (int y = 160; y < 176; ++y)
+      for (int x = 8 * 39; x < 8 * (39 + static_cast<int>(name.size())); ++x) white |= s.px(x, y) == 15;
+    EXPECT_TRUE(white) << c.name;
+    const auto& lines = s.platform.consoleLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), name), lines.end()) << c.name;
+    EXPECT_EQ(s.textOn(27, 8, 15, 3), "Error Address =");
+    EXPECT_EQ(s.textOn(30, 13, 20, 3), " Press a key to quit");
+    addresses.push_back(s.textOn(43, 8, 20, 3));
+    // Two unsigned numbers joined by ':' and nothing else.
+    const std::string& a = addresses.back();
+    const std::size_t colon = a.find(':');
+    ASSERT_NE(colon, std::string::npos) << a;
+    EXPECT_GT(colon, 0u);
+    const std::size_t end = a.find(' ');
+    EXPECT_TRUE(std::all_of(a.begin(), a.begin() + static_cast<long>(colon), ::isdigit)) << a;
+    EXPECT_TRUE(std::all_of(a.begin() + static_cast<long>(colon) + 1, a.begin() + static_cast<long>(end), ::isdigit)) << a;
+    EXPECT_GT(end, colon + 1) << a;
+  }
+  // The same failure shows the same address.
+  Session again("", {}, InjectedFault::Overflow);
+  EXPECT_EQ(again.textOn(43, 8, 20, 3), addresses[0]);
+}
+
+TEST(ExitReport, OutOfMemoryIsError203WithoutAName) {
+  Session s("", {}, InjectedFault::NoMemory);
+  EXPECT_EQ(s.status, 203);
+  EXPECT_EQ(s.cells(27, 10, 11), "Error = 203");
+  EXPECT_EQ(s.cells(38, 10, 20), std::string(20, '\xDB')) << "no name: the white fill stays";
+  // The graphics screen was not ready yet: white fill, texts white on 0.
+  EXPECT_EQ(s.px(0, 0), 15);
+}
+
+TEST(ExitReport, NoDisplayIsHaltCodeFourOnTheConsole) {
+  HeadlessPlatform platform;
+  platform.setEchoConsole(false);
+  platform.setDisplayFails(true);
+  Calculator calc(platform);
+  EXPECT_EQ(calc.run({}), 4);
+  const auto& lines = platform.consoleLines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "Programme can't run...");
+  EXPECT_EQ(lines[1], "Needs a VGA colour monitor. EGA won't do  ");
+  // The text screen shows the same in white on blue.
+  EXPECT_EQ(platform.vga().videoMode(), VgaAdapter::kTextMode);
+  EXPECT_EQ(platform.vga().characterAt(28, 7), 'P');
+  EXPECT_EQ(platform.vga().pixel(0, 0), 1);
+}
+
+// The program binary, for what only a whole process shows.
+int runBinary(const std::string& args, std::string* errors = nullptr) {
+  const std::string err = ::testing::TempDir() + "/orbivex_stderr.txt";
+  const std::string cmd = std::string(ORBIVEX_BINARY) + " " + args + " 2>" + err;
+  const int raw = std::system(cmd.c_str());
+  if (errors) {
+    std::ifstream in(err);
+    errors->assign(std::istreambuf_iterator<char>(in), {});
+  }
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+TEST(Process, BadCommandLinesExitWithTwoBeforeAnythingRuns) {
+  const std::string report = ::testing::TempDir() + "/never.json";
+  std::filesystem::remove(report);
+  std::string errors;
+  EXPECT_EQ(runBinary("--headless --report " + report + " --keys 'F<Bogus>'", &errors), 2);
+  EXPECT_NE(errors.find("<Bogus>"), std::string::npos) << errors;
+  EXPECT_EQ(runBinary("--headless --report " + report + " --keys 'F<Enter'", &errors), 2);
+  EXPECT_NE(errors.find("unclosed"), std::string::npos) << errors;
+  EXPECT_EQ(runBinary("--headless --report " + report + " --keys-file /nonexistent/keys"), 2);
+  EXPECT_EQ(runBinary("--headless --frobnicate"), 2);
+  EXPECT_FALSE(std::filesystem::exists(report)) << "nothing ran";
+}
+
+TEST(Process, HeadlessRunWritesPictureTextAndReport) {
+  const std::string dir = ::testing::TempDir();
+  const std::string keysFile = dir + "/keys.txt";
+  std::ofstream(keysFile) << "F144   \n<Enter>\r\n";
+  EXPECT_EQ(runBinary("--headless --keys-file " + keysFile + " --screenshot " + dir + "/s.png --text " + dir +
+                      "/s.txt --report " + dir + "/s.json"),
+            0);
+  std::ifstream text(dir + "/s.txt");
+  std::string all((std::istreambuf_iterator<char>(text)), {});
+  EXPECT_NE(all.find("144.00"), std::string::npos);
+  std::ifstream json(dir + "/s.json");
+  std::string report((std::istreambuf_iterator<char>(json)), {});
+  EXPECT_NE(report.find("\"20\":144"), std::string::npos) << report.substr(0, 200);
+  EXPECT_NE(report.find("\"exitCode\":null"), std::string::npos);
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> rgb;
+  EXPECT_TRUE(readPng(dir + "/s.png", w, h, rgb));
+  EXPECT_EQ(runBinary("--headless --keys '<A-x>' --report " + dir + "/e.json"), 0);
+  std::ifstream ended(dir + "/e.json");
+  std::string endReport((std::istreambuf_iterator<char>(ended)), {});
+  EXPECT_NE(endReport.find("\"exitCode\":0"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace orbivex::testing
