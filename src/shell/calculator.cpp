@@ -213,6 +213,7 @@ void Calculator::waitForKeyWithBlinkingCursor() {
   KeyboardService& keyboard = platform_.keyboard();
   TimerService& timer = platform_.timer();
   shell_.cursorShown = false;
+  waitingInMainLoop_ = true;
   for (;;) {
     const bool waiting = keyboard.keyWaiting();
     const std::uint32_t phase = timer.tickCount() / 2;
@@ -228,6 +229,7 @@ void Calculator::waitForKeyWithBlinkingCursor() {
     // Sleep until a key arrives or the blink phase changes.
     timer.idleUntilTick((phase + 1) * 2);
   }
+  waitingInMainLoop_ = false;
   hideCursor();
   shell_.cursorShown = false;
 }

@@ -66,6 +66,9 @@ class Calculator {
   bool ended() const { return termination_.has_value(); }
   const std::optional<Termination>& termination() const { return termination_; }
 
+  // True while the main loop waits for a key: the screen is then complete.
+  bool waitingInMainLoop() const { return waitingInMainLoop_; }
+
   // For tests: make the next full recalculation fail the given way.
   void injectFault(InjectedFault fault) { injectedFault_ = fault; }
 
@@ -115,6 +118,7 @@ class Calculator {
   std::vector<std::string> helpLines_;
   std::optional<Termination> termination_;
   InjectedFault injectedFault_ = InjectedFault::None;
+  bool waitingInMainLoop_ = false;
 };
 
 }  // namespace orbivex

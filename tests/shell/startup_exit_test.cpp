@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -214,7 +215,7 @@ TEST(ExitReport, NoDisplayIsHaltCodeFourOnTheConsole) {
 
 // The program binary, for what only a whole process shows.
 int runBinary(const std::string& args, std::string* errors = nullptr) {
-  const std::string err = ::testing::TempDir() + "/orbivex_stderr.txt";
+  const std::string err = ::testing::TempDir() + "/orbivex_stderr_" + std::to_string(getpid()) + ".txt";
   const std::string cmd = std::string(ORBIVEX_BINARY) + " " + args + " 2>" + err;
   const int raw = std::system(cmd.c_str());
   if (errors) {

@@ -38,6 +38,7 @@ void HeadlessPlatform::consoleMessage(std::string_view line) {
 }
 
 bool HeadlessPlatform::keyWaiting() {
+  if (pollObserver_) pollObserver_();
   if (script_.empty()) throw ScriptExhausted{};
   return script_.front().event.kind == ScriptEvent::Kind::Key;
 }

@@ -60,6 +60,8 @@ class HeadlessPlatform final : public Platform,
   // Called each time the program idles in the blinking-cursor key wait,
   // before the clock moves: lets a test look at the picture mid-wait.
   void setIdleObserver(std::function<void()> observer) { idleObserver_ = std::move(observer); }
+  // Called each time the program asks whether a key is waiting.
+  void setPollObserver(std::function<void()> observer) { pollObserver_ = std::move(observer); }
 
  private:
   // KeyboardService
@@ -96,6 +98,7 @@ class HeadlessPlatform final : public Platform,
   std::string directory_;
   std::vector<std::string> consoleLines_;
   std::function<void()> idleObserver_;
+  std::function<void()> pollObserver_;
 };
 
 }  // namespace orbivex
