@@ -1,0 +1,35 @@
+#pragma once
+// Antenna model: gain from size and size from gain for a dish or a Yagi,
+// beamwidths, and the gain and size ranges that follow the frequency.
+
+#include "calc/field_values.h"
+
+namespace orbivex {
+
+// Wavelength in metres of a frequency in MHz.
+double wavelengthFor(double freqMHz);
+
+// Sizes (fields 17, 18) to gains (15, 16); for a dish also the beamwidths
+// (40, 41). Uses the given wavelength as it is. Nothing for type Other.
+void sizeToGain(AntennaType type, double wavelength, FieldValues& fields);
+
+// Recomputes the wavelength from field 20, then gains (15, 16) to sizes
+// (17, 18) and, for a dish, the beamwidths (40, 41). Returns the wavelength.
+double gainToSize(AntennaType type, FieldValues& fields);
+
+// Permitted range for the given type: the maximum gain (dBi) and, for a dish
+// or a Yagi, the minimum and maximum size (m). Sizes are 0 for type Other.
+struct AntennaRanges {
+  double maxGain;
+  double minSize;
+  double maxSize;
+};
+AntennaRanges antennaRanges(AntennaType type, double freqMHz, double wavelength);
+
+// Pulls fields 18 and then 17 into the size range, landing just inside it.
+void clampSizes(const AntennaRanges& ranges, FieldValues& fields);
+
+// Beamwidth in degrees of a Yagi or other antenna of the given gain.
+double yagiOtherBeamwidth(double gainDbi);
+
+}  // namespace orbivex

@@ -1,0 +1,15 @@
+#pragma once
+// The values of the link calculation that live between two recalculations
+// besides the fields themselves.
+
+#include "calc/cascade.h"
+
+namespace orbivex {
+
+struct CalcState {
+  CascadeState cascade;
+  double wavelength = 299.793 / 1296.0;  // metres, for the frequency of field 20
+  double moonNoiseTemp = 0.0;            // kelvins, drawn beside "Moon noise"
+};
+
+}  // namespace orbivex

@@ -1,0 +1,22 @@
+#include "calc/decibel.h"
+
+#include <cmath>
+
+namespace orbivex {
+
+namespace {
+constexpr long double tenOverLn10 = 4.34294481903251839L;
+constexpr long double twentyOverLn10 = 8.68588963806503678L;
+}  // namespace
+
+double pow10(double x) {
+  return static_cast<double>(std::exp(static_cast<long double>(x) * std::log(10.0L)));
+}
+
+long double dB10(long double x) { return std::log(x) * tenOverLn10; }
+
+long double dB20(long double x) { return std::log(x) * twentyOverLn10; }
+
+long double undB10(long double y) { return std::exp(y / tenOverLn10); }
+
+}  // namespace orbivex

@@ -1,0 +1,73 @@
+#pragma once
+// The help text: the stored source lines and topic titles, and the 120-line
+// text built from them once at start-up, which the viewer pages through and
+// W writes to a file. The same table of source lines also holds the 13
+// explanatory lines of the Doppler screen.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orbivex {
+
+inline constexpr int kHelpLineWidth = 77;        // every line covers columns 1..77
+inline constexpr int kHelpLineCount = 120;       // lines of the built text
+inline constexpr int kHelpSourceLineCount = 108;  // source lines 0..107 of the help
+inline constexpr int kDopplerHelpLineCount = 13;  // source records 108..120
+inline constexpr int kHelpRecordCount = kHelpSourceLineCount + kDopplerHelpLineCount;
+inline constexpr int kTopicTitleWidth = 26;
+inline constexpr int kTopicTitleCount = 10;
+
+// One stored line: a length and 77 characters, blank-padded on the right.
+struct HelpLine {
+  std::uint8_t length = 0;
+  std::array<char, kHelpLineWidth> text{};
+  constexpr std::string_view view() const { return {text.data(), length}; }
+};
+
+// The source lines after which the built text gets a line of its own: after
+// line 0 a blank line, after each of the others the next topic title, and
+// after the last one a blank line before the closing title.
+inline constexpr std::array<int, 11> titleAfterLines = {0, 12, 19, 33, 38, 51, 60, 69, 81, 98, 107};
+
+// Lines of the built text drawn in colour: the heading (0) and the titles.
+inline constexpr std::array<int, 11> helpTitleLines = {0, 14, 22, 37, 43, 57, 67, 77, 90, 108, 119};
+
+// Topic titles 1..10 (index 0 unused), 26 characters each. Title 10 closes
+// the text with the authors and a date.
+inline constexpr std::array<std::string_view, kTopicTitleCount + 1> helpTopicTitles = {
+    "",
+    "Brief description         ",
+    "Entering new data         ",
+    "Noise figure definition   ",
+    "Cascade noise figure      ",
+    "Other input data          ",
+    "Bandwidth, antennas, power",
+    "Line of sight path results",
+    "EME path results          ",
+    "Distribution etc.         ",
+    "orbivex team, 22 Dec 2026 ",
+};
+
+// Record 0..120 of the stored table: 0..107 the help body, 108..120 the
+// Doppler screen's lines. Each is 77 characters, blank-padded.
+const HelpLine& helpSourceLine(int record);
+
+// The wording of record 0..120 without its padding.
+std::string_view helpSourceWording(int record);
+
+// Doppler screen line i = 0..12 (record 108 + i), 77 characters.
+std::string_view dopplerHelpLine(int i);
+
+// Whether `line` of the built text is the heading or a topic title.
+bool isHelpTitleLine(int line);
+
+// The 120 lines of 77 characters: the heading, a blank line, the body with
+// a title before each topic, a blank line and the closing title. All lines
+// are obtained at once before any is filled; throws std::bad_alloc when
+// memory runs out.
+std::vector<std::string> buildHelpText();
+
+}  // namespace orbivex

@@ -1,0 +1,109 @@
+#include "help/help_viewer.h"
+
+#include <cassert>
+#include <cstdint>
+
+#include "help/help_text.h"
+
+namespace orbivex {
+
+namespace {
+
+constexpr std::string_view kInstructionLine = "Use Page Up/Down, \x18\x19 or Space Bar, other key to exit";
+constexpr int kNeverShownTop = 200;  // no helpTop takes it: forces the first drawing
+
+// Polls the keyboard every 10.8 ms. True when a keystroke is waiting; false
+// when the viewer is to close without one: a right-hand Ctrl, Alt or Shift,
+// a lock key or SysReq held down, or a key that makes no keystroke at all
+// (the controller's last byte a make code 59h..64h, such as the Windows and
+// Menu keys). The left-hand Ctrl, Alt and Shift alone do not count, so that
+// they can be held for nothing in particular.
+bool waitForHelpKey(Platform& platform) {
+  KeyboardService& keyboard = platform.keyboard();
+  for (;;) {
+    platform.timer().waitMicroseconds(10800);
+    const std::uint16_t shifts = keyboard.extendedShiftStates();
+    const bool keystroke = keyboard.keyWaiting();
+    const std::uint8_t controller = keyboard.controllerByte();
+    if (keystroke) return true;
+    const std::uint8_t extended = static_cast<std::uint8_t>(shifts >> 8);
+    const std::uint8_t flags = static_cast<std::uint8_t>(shifts & 0xFF);
+    if (extended > 3) return false;  // anything held beyond left Ctrl and left Alt
+    if ((flags & 0x01) != 0) return false;  // right Shift
+    if (controller >= 0x59 && controller <= 0x64) return false;
+  }
+}
+
+void drawPage(Display& display, const std::vector<std::string>& helpLines, int top) {
+  for (int r = 0; r < kHelpPageRows; ++r) {
+    const int n = top + r;
+    const std::string& line = helpLines[static_cast<std::size_t>(n)];
+    if (isHelpTitleLine(n)) {
+      display.setTextAttr(n == 0 ? 0x0A : 0x04);  // heading light green, titles orange
+      display.drawTextAttr(1, r, line);
+    } else {
+      display.drawText(1, r, line);
+    }
+  }
+}
+
+}  // namespace
+
+void showHelp(Display& display, HelpState& help, const std::vector<std::string>& helpLines) {
+  assert(helpLines.size() == static_cast<std::size_t>(kHelpLineCount));
+  assert(help.helpTop >= 0 && help.helpTop <= kHelpLastTop);
+  display.clearWindow(0, 0, 0, 79, 29);
+  display.drawText(12, 29, kInstructionLine);
+  int shownTop = kNeverShownTop;
+  bool closing = false;
+  do {
+    closing = false;
+    // Only a moved page is drawn again; every line covers columns 1..77,
+    // so the new page hides the old one completely.
+    if (shownTop != help.helpTop) {
+      drawPage(display, helpLines, help.helpTop);
+      shownTop = help.helpTop;
+    }
+    if (!waitForHelpKey(display.platform())) {
+      closing = true;
+    } else {
+      const std::uint8_t ch = display.readKey();
+      if (ch == ' ') {
+        // Space runs on from the last page back to the first.
+        help.helpTop += kHelpPageStep;
+        if (help.helpTop == kHelpLastTop + kHelpPageStep) help.helpTop = 0;
+      } else if (ch == 'w' || ch == 'W') {
+        // The page stays as it is; only a failure is heard.
+        if (!exportHelp(display.platform().disk(), helpLines)) display.errorTone();
+      } else if (ch == 0x00 || ch == 0xE0) {
+        switch (display.lastScanCode()) {
+          case 0x48: help.helpTop -= 1; break;              // Up
+          case 0x50: help.helpTop += 1; break;              // Down
+          case 0x49: help.helpTop -= kHelpPageStep; break;  // Page Up
+          case 0x51: help.helpTop += kHelpPageStep; break;  // Page Down
+          default: closing = true; break;
+        }
+      } else {
+        closing = true;
+      }
+    }
+    if (help.helpTop > kHelpLastTop) help.helpTop = kHelpLastTop;
+    if (help.helpTop < 0) help.helpTop = 0;
+  } while (!closing);
+  display.clearWindow(0, 0, 0, 79, 29);
+}
+
+bool exportHelp(DiskService& disk, const std::vector<std::string>& helpLines) {
+  // A disk with 20 free blocks or fewer is left alone, whatever the file
+  // would need: it is too full to be worth filling further.
+  if (disk.freeClusters() <= 20) return false;
+  std::string text;
+  text.reserve(helpLines.size() * (kHelpLineWidth + 2));
+  for (const std::string& line : helpLines) {
+    text += line;
+    text += "\r\n";
+  }
+  return disk.replaceFile(std::string(kHelpFileName), text);
+}
+
+}  // namespace orbivex

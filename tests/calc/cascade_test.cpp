@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "calc/cascade.h"
+#include "calc/decibel.h"
+#include "fields/field_table.h"
+
+namespace orbivex {
+namespace {
+
+TEST(Decibel, ConversionsInvertEachOther) {
+  struct Case {
+    double db;
+    double linear;
+  };
+  const Case cases[] = {{0.0, 1.0}, {3.0, 1.9952623149688795}, {-10.0, 0.1}, {20.0, 100.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.db);
+    EXPECT_NEAR(pow10(c.db / 10), c.linear, c.linear * 1e-7);
+    EXPECT_NEAR(static_cast<double>(undB10(c.db)), c.linear, c.linear * 1e-7);
+    EXPECT_NEAR(static_cast<double>(dB10(c.linear)), c.db, 1e-6);
+    EXPECT_NEAR(static_cast<double>(dB20(std::sqrt(c.linear))), c.db, 1e-6);
+  }
+}
+
+TEST(Decibel, Pow10LandsOnTheNearestDoubleForWholeDecades) {
+  // Taken in extended precision, e^(k ln 10) is close enough to round to the
+  // double nearest 10^k; with a 64-bit ln 10 it misses by several units.
+  for (int k = -15; k <= 15; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(pow10(k), std::stod("1e" + std::to_string(k)));
+  }
+}
+
+// Fields of a chain, committed one by one as the user would type them.
+struct Chain {
+  FieldState state;
+  CascadeState cascade;
+
+  void commit(FieldId f, double value) {
+    state.fieldValues[static_cast<std::size_t>(f)] = value;
+    convertCommittedField(f, state.fieldValues, cascade);
+  }
+  void recompute() {
+    computeStage1LossFactor(state.fieldValues, cascade);
+    computeCascade(state.fieldValues, cascade);
+    computeOverallGain(state.fieldValues);
+  }
+  double field(FieldId f) const { return state.fieldValues[static_cast<std::size_t>(f)]; }
+};
+
+TEST(Cascade, LoadStateIsANoiselessChain) {
+  Chain chain;
+  chain.recompute();
+  EXPECT_DOUBLE_EQ(chain.cascade.cascadeNoiseFactor, 1.0);
+  EXPECT_DOUBLE_EQ(chain.field(25), 0.0);
+  EXPECT_DOUBLE_EQ(chain.field(26), 0.0);
+  EXPECT_DOUBLE_EQ(chain.field(27), 290.0);
+  EXPECT_DOUBLE_EQ(chain.field(37), 0.0);
+}
+
+TEST(Cascade, NoiseFigureAndTemperatureFollowEachOtherInEveryStage) {
+  struct Case {
+    FieldId committed;
+    double value;
+    FieldId derived;
+    double expected;
+    double tolerance;
+  };
+  const Case cases[] = {
+      {4, 290.0, 3, 3.0103, 0.00005},    {8, 290.0, 7, 3.0103, 0.00005},    {12, 290.0, 11, 3.0103, 0.00005},
+      {3, 3.0, 4, 288.626, 0.0005},      {7, 3.0, 8, 288.626, 0.0005},      {11, 3.0, 12, 288.626, 0.0005},
+      {4, 99999.0, 3, 25.39, 0.005},     {3, 0.0, 4, 0.0, 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "field " << c.committed << " = " << c.value);
+    Chain chain;
+    chain.commit(c.committed, c.value);
+    EXPECT_NEAR(chain.field(c.derived), c.expected, c.tolerance);
+  }
+}
+
+TEST(Cascade, StageNoiseFactorFollowsWhicheverViewWasCommittedLast) {
+  Chain chain;
+  chain.commit(3, 6.0);    // about 864.5 K
+  chain.commit(4, 290.0);  // back to 3.0103 dB
+  chain.recompute();
+  EXPECT_NEAR(chain.cascade.cascadeNoiseFactor, 2.0, 1e-12);
+  EXPECT_NEAR(chain.field(3), 3.0103, 0.00005);
+}
+
+TEST(Cascade, WorkedThreeStageExamples) {
+  struct Case {
+    double lossCelsius;
+    double antennaKelvin;
+    double noiseFactor;
+    double figure25;
+    double temperature26;
+    double system27;
+  };
+  const Case cases[] = {
+      {17.0, 290.0, 1.27826, 1.0662, 80.696, 370.696},
+      {100.0, 30.0, 1.31805, 1.1993, 92.233, 122.233},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "loss at " << c.lossCelsius << " C, antenna " << c.antennaKelvin << " K");
+    Chain chain;
+    chain.commit(1, 0.5);
+    chain.commit(2, c.lossCelsius);
+    chain.commit(3, 0.5);
+    chain.commit(5, 20.0);
+    chain.commit(6, 1.0);
+    chain.commit(7, 3.0);
+    chain.commit(9, 15.0);
+    chain.commit(10, 2.0);
+    chain.commit(11, 6.0);
+    chain.commit(13, 10.0);
+    chain.commit(14, c.antennaKelvin);
+    chain.recompute();
+    if (c.lossCelsius == 17.0) {
+      EXPECT_NEAR(1.0 / chain.cascade.linearValues[1], 1.12202, 0.000005);
+    }
+    EXPECT_NEAR(chain.cascade.cascadeNoiseFactor, c.noiseFactor, 0.000005);
+    EXPECT_NEAR(chain.field(25), c.figure25, 0.00005);
+    EXPECT_NEAR(chain.field(26), c.temperature26, 0.0005);
+    EXPECT_NEAR(chain.field(27), c.system27, 0.0005);
+    EXPECT_NEAR(chain.field(37), 41.5, 1e-12);
+  }
+}
+
+TEST(Cascade, LossAtSeventeenCelsiusIsTheOrdinaryLossFactor) {
+  for (double lossDb : {0.1, 0.5, 3.0, 25.0}) {
+    SCOPED_TRACE(lossDb);
+    Chain chain;
+    chain.commit(1, lossDb);
+    chain.recompute();
+    EXPECT_NEAR(chain.cascade.linearValues[1], std::pow(10.0, -lossDb / 10), 1e-15);
+  }
+}
+
+TEST(Cascade, LossAtAbsoluteZeroAddsNothing) {
+  Chain chain;
+  chain.commit(1, 10.0);
+  chain.commit(2, -273.0);
+  chain.commit(3, 2.0);
+  chain.commit(7, 6.0);
+  chain.commit(9, 10.0);
+  chain.recompute();
+  EXPECT_EQ(chain.cascade.linearValues[1], 1.0);
+  // Only the stage-2 term adds, unattenuated by the stage-1 loss.
+  const double expected = std::pow(10.0, 0.2) + (std::pow(10.0, 0.6) - 1.0);
+  EXPECT_NEAR(chain.cascade.cascadeNoiseFactor, expected, 1e-14);
+}
+
+TEST(Cascade, TransmitterPowerInDbmAndWatts) {
+  struct Case {
+    FieldId committed;
+    double value;
+    FieldId derived;
+    double expected;
+  };
+  const Case cases[] = {
+      {22, 1.0, 21, 30.000001}, {21, 40.0, 22, 10.0}, {22, 0.001, 21, 0.000001}, {21, 110.0, 22, 1e8},
+      {21, 0.0, 22, 0.001},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "field " << c.committed << " = " << c.value);
+    Chain chain;
+    chain.commit(c.committed, c.value);
+    EXPECT_NEAR(chain.field(c.derived), c.expected, std::fabs(c.expected) * 1e-13 + 1e-13);
+  }
+}
+
+TEST(Cascade, ThirdStageGainChangesOnlyTheOverallGain) {
+  Chain before;
+  before.commit(11, 6.0);
+  before.commit(10, 2.0);
+  before.recompute();
+  Chain after = before;
+  after.commit(13, 30.0);
+  after.recompute();
+  EXPECT_EQ(after.cascade.cascadeNoiseFactor, before.cascade.cascadeNoiseFactor);
+  EXPECT_EQ(after.field(25), before.field(25));
+  EXPECT_EQ(after.field(26), before.field(26));
+  EXPECT_DOUBLE_EQ(after.field(37) - before.field(37), 30.0);
+}
+
+}  // namespace
+}  // namespace orbivex

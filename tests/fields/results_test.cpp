@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "calc/antenna.h"
+#include "calc/calc_state.h"
+#include "calc/link.h"
+#include "fields/field_table.h"
+#include "fields/number_text.h"
+#include "fields/results.h"
+
+namespace orbivex {
+namespace {
+
+// The calculator state together with the two cursor variables the antenna
+// limits may move, driven the way the program drives it.
+struct Calculator {
+  FieldState fields;
+  CalcState calc;
+  AntennaType type = AntennaType::Dish;
+  int currentField = 1;
+  std::array<int, 2> skipRepaintFields = {17, 18};
+
+  // Start-up: the main screen drawing derives the sizes from the gains, the
+  // first pass recalculates with field 1 committed and then updates the
+  // antenna limits.
+  void startUp() {
+    calc.wavelength = gainToSize(type, fields.fieldValues);
+    commit(1, fields.fieldValues[1]);
+    updateAntennaLimits(fields, calc, type, currentField, skipRepaintFields);
+  }
+  void commit(FieldId f, double value) {
+    fields.fieldValues[static_cast<std::size_t>(f)] = value;
+    computeResults(f, type, fields, calc, currentField, skipRepaintFields);
+  }
+  double operator[](FieldId f) const { return fields.fieldValues[static_cast<std::size_t>(f)]; }
+};
+
+struct Figure {
+  FieldId field;
+  double expected;
+  double tolerance;  // half a unit in the last digit given
+};
+
+void expectFigures(const Calculator& c, std::initializer_list<Figure> figures) {
+  for (const Figure& f : figures) EXPECT_NEAR(c[f.field], f.expected, f.tolerance) << "field " << f.field;
+}
+
+TEST(Results, StartUpFigures) {
+  Calculator c;
+  c.startUp();
+  EXPECT_NEAR(farFieldDistance(c.fields.fieldValues, c.calc.wavelength), 0.0086389, 0.00000005);
+  EXPECT_EQ(c.fields.limitsText[23], "0.009 to 1E10 km  ");
+  EXPECT_NEAR(reflectionCoefficient(c[20]), 0.064231, 0.0000005);
+  EXPECT_NEAR(c.calc.moonNoiseTemp, 0.23185, 0.000005);
+  expectFigures(c, {
+                       {17, 0.99959, 0.000005},
+                       {40, 16.199, 0.0005},
+                       {23, 100.0, 0.0},
+                       {25, 0.0, 0.0},
+                       {26, 0.0, 0.0},
+                       {27, 290.0, 0.0},
+                       {28, -143.976, 0.0005},
+                       {36, 1.4148e-8, 0.00005e-8},
+                       {29, 945118.0, 0.5},
+                       {31, -54.466, 0.0005},
+                       {38, 4.2284e-4, 0.00005e-4},
+                       {30, 89.510, 0.0005},
+                       {33, -271.051, 0.0005},
+                       {34, -190.823, 0.0005},
+                       {39, 6.4319e-11, 0.00005e-11},
+                       {32, -46.851, 0.0005},
+                       {35, 0.00347, 0.000005},
+                       {37, 0.0, 0.0},
+                   });
+  EXPECT_EQ(c.fields.limitsText[15], "17.00 to 80.11 dBi");
+  EXPECT_EQ(c.fields.limitsText[17], "0.699 to 999.9 m  ");
+}
+
+TEST(Results, TenGigahertzWithThreeMetreDishes) {
+  Calculator c;
+  c.startUp();
+  c.commit(20, 10368.0);
+  c.commit(17, 3.0);
+  c.commit(18, 3.0);
+  c.commit(23, 0.1);  // below the far field: raised at once
+  // 0.6225095 km rounds up to the minimum 0.623, as 0.0086389 does to 0.009.
+  EXPECT_EQ(c.fields.limitsText[23], "0.623 to 1E10 km  ");
+  EXPECT_EQ(reflectionCoefficient(c[20]), 0.05);
+  EXPECT_NEAR(c.calc.moonNoiseTemp, 133.654, 0.0005);
+  expectFigures(c, {
+                       {15, 47.722, 0.0005},
+                       {16, 47.722, 0.0005},
+                       {40, 0.67469, 0.000005},
+                       {23, 0.62251, 0.000005},
+                       {33, -291.288, 0.0005},
+                       {34, -155.845, 0.0005},
+                       {32, -13.515, 0.0005},
+                       {35, 1.6461, 0.00005},
+                   });
+  EXPECT_EQ(c[23], farFieldDistance(c.fields.fieldValues, c.calc.wavelength));
+}
+
+TEST(Results, AntennaLimitsFollowFrequencyAndType) {
+  struct Case {
+    AntennaType type;
+    double freqMHz;
+    const char* gainLimits;
+    const char* sizeLimits;
+  };
+  const Case cases[] = {
+      {AntennaType::Dish, 1296.0, "17.00 to 80.11 dBi", "0.699 to 999.9 m  "},
+      {AntennaType::Dish, 1.0, "17.00 to 17.86 dBi", "905.3 to 999.9 m  "},
+      {AntennaType::Dish, 10368.0, "17.00 to 98.18 dBi", "0.100 to 999.9 m  "},
+      {AntennaType::Dish, 24048.0, "17.00 to 100.0 dBi", "0.100 to 531.7 m  "},
+      {AntennaType::Yagi, 144.0, "7.500 to 23.00 dBi", "0.479 to 51.00 m  "},
+      {AntennaType::Yagi, 50.0, "7.500 to 21.52 dBi", "1.379 to 100.0 m  "},
+      {AntennaType::Yagi, 1.0, "7.500 to  8.38 dBi", "68.95 to 100.0 m  "},
+      {AntennaType::Other, 1296.0, "0.000 to 80.11 dBi", "0.690 to 999.9 m  "},  // sizes untouched
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(::testing::Message() << "type " << int(k.type) << " at " << k.freqMHz << " MHz");
+    Calculator c;
+    c.type = k.type;
+    c.fields.fieldValues[20] = k.freqMHz;
+    c.calc.wavelength = wavelengthFor(k.freqMHz);
+    updateAntennaLimits(c.fields, c.calc, c.type, c.currentField, c.skipRepaintFields);
+    EXPECT_EQ(c.fields.limitsText[15], k.gainLimits);
+    EXPECT_EQ(c.fields.limitsText[16], k.gainLimits);
+    EXPECT_EQ(c.fields.limitsText[17], k.sizeLimits);
+    EXPECT_EQ(c.fields.limitsText[18], k.sizeLimits);
+  }
+}
+
+TEST(Results, YagiMaximumBelowTenReadsBackWithItsLeadingBlank) {
+  Calculator c;
+  c.type = AntennaType::Yagi;
+  c.fields.fieldValues[20] = 1.0;
+  c.calc.wavelength = wavelengthFor(1.0);
+  updateAntennaLimits(c.fields, c.calc, c.type, c.currentField, c.skipRepaintFields);
+  EXPECT_EQ(c.fields.gainMaxText[2], " 8.38");
+  EXPECT_EQ(entryLimits(c.fields.limitsText[15], 5).maximum, 8.38);
+}
+
+TEST(Results, GainMaximaAreKeptPerType) {
+  Calculator c;
+  c.type = AntennaType::Yagi;
+  c.commit(20, 50.0);
+  EXPECT_EQ(c.fields.gainMaxText[2], "21.52");
+  EXPECT_EQ(c.fields.gainMaxText[1], "100.0") << "a Yagi update leaves the dish maximum alone";
+
+  c.type = AntennaType::Other;
+  c.commit(20, 1296.0);
+  EXPECT_EQ(c.fields.gainMaxText[1], "80.11") << "dish and other share one maximum";
+  EXPECT_EQ(c.fields.gainMaxText[3], "80.11");
+  EXPECT_EQ(c.fields.gainMaxText[2], "21.52");
+}
+
+TEST(Results, SizesAreClampedJustInsideTheNewRange) {
+  Calculator c;
+  c.startUp();
+  c.commit(20, 1.0);  // minimum dish 905.37 m
+  EXPECT_NEAR(c[17], 1.005 * 3.02 * 299.793, 1e-9);
+  EXPECT_NEAR(c[18], 1.005 * 3.02 * 299.793, 1e-9);
+  EXPECT_NEAR(c[15], 17.0453, 0.00005) << "the gain follows the clamped size";
+
+  Calculator y;
+  y.type = AntennaType::Yagi;
+  y.fields.fieldValues[17] = 10.0;  // longer than 24.5 wavelengths at 1296 MHz
+  y.commit(20, 1296.0);
+  EXPECT_NEAR(y[17], 0.995 * 24.5 * (299.793 / 1296.0), 1e-12);
+  EXPECT_EQ(y[18], 1.0) << "a size inside the range stays";
+}
+
+TEST(Results, OtherTypeMovesTheCursorOffTheHiddenSizes) {
+  struct Case {
+    int currentField;
+    int expectedField;
+    std::array<int, 2> expectedSkip;
+  };
+  const Case cases[] = {{17, 15, {15, 16}}, {18, 16, {15, 16}}, {15, 15, {17, 18}}, {20, 20, {17, 18}}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.currentField);
+    Calculator c;
+    c.type = AntennaType::Other;
+    c.currentField = k.currentField;
+    c.fields.fieldValues[17] = 5000.0;  // far out of any range, and kept
+    updateAntennaLimits(c.fields, c.calc, c.type, c.currentField, c.skipRepaintFields);
+    EXPECT_EQ(c.currentField, k.expectedField);
+    EXPECT_EQ(c.skipRepaintFields, k.expectedSkip);
+    EXPECT_EQ(c[17], 5000.0);
+  }
+}
+
+TEST(Results, BackFromOtherTheGainsFollowTheRetainedSizes) {
+  Calculator c;
+  c.startUp();
+  c.type = AntennaType::Other;
+  c.commit(15, 30.0);
+  EXPECT_NEAR(c[17], 0.99959, 0.000005) << "type other leaves the size as it was";
+  // F2: dish again.
+  c.type = AntennaType::Dish;
+  updateAntennaLimits(c.fields, c.calc, c.type, c.currentField, c.skipRepaintFields);
+  sizeToGain(c.type, c.calc.wavelength, c.fields.fieldValues);
+  EXPECT_NEAR(c[15], 20.114, 0.0005);
+}
+
+TEST(Results, CommittedFieldSelectsItsConversion) {
+  Calculator c;
+  c.startUp();
+  c.commit(22, 1.0);
+  EXPECT_NEAR(c[21], 30.000001, 1e-12);
+  c.commit(15, 30.0);
+  EXPECT_NEAR(c[17], 0.99959 * std::pow(10.0, (30.0 - 20.114) / 20), 0.00002);
+  EXPECT_NEAR(c[40], 70 * c.calc.wavelength / c[17], 1e-12);
+  const double gainBefore = c[37];
+  c.commit(13, 12.5);
+  EXPECT_DOUBLE_EQ(c[37] - gainBefore, 12.5);
+  c.commit(4, 290.0);
+  EXPECT_NEAR(c[3], 3.0103, 0.00005);
+  EXPECT_NEAR(c[26], 290.0, 1e-9);
+  EXPECT_NEAR(c[27], 580.0, 1e-9);
+}
+
+TEST(Results, FarFieldMinimumText) {
+  struct Case {
+    double distance;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0.0086389, "0.009"}, {0.6225095, "0.623"},   {0.6224999, "0.622"},  {12345.67, "12345"},
+      {99999.9, "99999"},
+      {100000.0, "1.0E5"},  {123456.7, "1.2E5"},    {129999.99, "1.2E5"},  {999999.9, "9.9E5"},
+      {1.09e9, "1.0E9"},    {9.99999e9, "9.9E9"},   {2.5e10, " 2E10"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.distance);
+    const std::string text = farFieldMinimumText(k.distance);
+    EXPECT_EQ(text, k.text);
+    EXPECT_EQ(text.size(), 5u);
+    const NumberConversion back = convertNumber(text);
+    EXPECT_EQ(back.result, 0);
+    // Three decimals are rounded; the scientific form from 100000 km on is
+    // cut off, so that it never exceeds the distance.
+    if (k.distance >= 100000) {
+      EXPECT_LE(back.value, k.distance);
+    }
+  }
+}
+
+TEST(Results, DistantFarFieldKeepsTheMinimumBelowIt) {
+  // A 100 dBi gain typed for type other, kept when the frequency drops to
+  // 1 MHz: the far field moves out to about a billion kilometres.
+  Calculator c;
+  c.type = AntennaType::Other;
+  c.fields.fieldValues[15] = 100.0;
+  c.commit(20, 1.0);
+  const double farField = farFieldDistance(c.fields.fieldValues, c.calc.wavelength);
+  EXPECT_GT(farField, 1e9);
+  EXPECT_EQ(c[23], farField);
+  const EntryLimits limits = entryLimits(c.fields.limitsText[23], 5);
+  EXPECT_LE(limits.minimum, farField);
+  EXPECT_GT(limits.minimum, 0.9 * farField);
+  EXPECT_EQ(c.fields.limitsText[23].substr(5), " to 1E10 km  ");
+}
+
+}  // namespace
+}  // namespace orbivex
