@@ -1,0 +1,93 @@
+// One million keystrokes in one headless process. Keys are fed as the
+// program asks for them, so the script itself takes no memory; the peak
+// resident size after the first thousand keys must equal the peak at the
+// end, and the time per keystroke must not grow.
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "display/platform/headless/headless_platform.h"
+#include "display/platform/key_script.h"
+#include "shell/calculator.h"
+
+namespace {
+
+long peakResidentKb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace orbivex;
+  const long total = argc > 1 ? std::atol(argv[1]) : 1000000;
+  // A round of real work on every screen: entries accepted and rejected,
+  // antenna types, the Doppler screen, help paging and export, colours.
+  const KeyScript round = parseKeyScript(
+      "F432<Enter>B2.5<Enter>P55<Enter>W<Home>500<Enter>G99<Enter>D1E3<Enter>"
+      "<F3>R5<Enter><F4><F2>h<Home>75<Enter>L2<Down><Up><Ins>7<Ins><Del><BS>"
+      "<F5>60<Enter><Down>12<Enter><Down><Down>6.83<Enter><Esc>"
+      "<F1> <PgDn><Down>w<Up><PgUp><Esc><F9><F11><F10><F12>F1296.0<Enter>");
+  if (!round.error.empty()) {
+    std::fprintf(stderr, "soak: %s\n", round.error.c_str());
+    return 2;
+  }
+  const std::string dir = (std::filesystem::temp_directory_path() / "orbivex_soak").string();
+  std::filesystem::create_directories(dir);
+
+  HeadlessPlatform platform;
+  platform.setEchoConsole(false);
+  platform.setDirectory(dir);
+  Calculator calc(platform);
+
+  long fed = 0;
+  long peakAfterThousand = 0;
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point sliceStart = Clock::now();
+  std::vector<double> microsPerKey;  // per slice of 100000 keys
+  const long slice = total >= 1000000 ? 100000 : std::max(1L, total / 10);
+  platform.setPollObserver([&] {
+    if (!platform.scriptEmpty() || fed >= total) return;
+    for (const ScriptEvent& e : round.events) {
+      if (fed >= total) break;
+      platform.addEvents({e});
+      if (++fed == 1000) peakAfterThousand = peakResidentKb();
+      if (fed % slice == 0) {
+        const Clock::time_point now = Clock::now();
+        microsPerKey.push_back(std::chrono::duration<double, std::micro>(now - sliceStart).count() / slice);
+        sliceStart = now;
+      }
+    }
+  });
+  const int status = calc.run({});
+  const long peakEnd = peakResidentKb();
+  std::filesystem::remove_all(dir);
+
+  std::printf("keystrokes: %ld, tones: %llu\n", fed, static_cast<unsigned long long>(calc.tonesSounded()));
+  std::printf("peak RSS after 1000 keys: %ld KiB, at the end: %ld KiB\n", peakAfterThousand, peakEnd);
+  for (std::size_t i = 0; i < microsPerKey.size(); ++i)
+    std::printf("slice %zu: %.2f us per keystroke\n", i + 1, microsPerKey[i]);
+  bool ok = status == 0 && !calc.ended() && fed == total;
+  if (peakEnd != peakAfterThousand) {
+    std::printf("FAIL: memory grew\n");
+    ok = false;
+  }
+  if (microsPerKey.size() >= 4) {
+    // Compare the last slice with the second (the first still warms up):
+    // a leak of time per key would show as a steady rise.
+    if (microsPerKey.back() > 1.5 * microsPerKey[1] + 2.0) {
+      std::printf("FAIL: time per keystroke grew\n");
+      ok = false;
+    }
+  }
+  std::printf("%s\n", ok ? "soak passed" : "soak FAILED");
+  return ok ? 0 : 1;
+}
