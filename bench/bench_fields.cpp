@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cstdio>
 #include <utility>
 
 #include "calc/antenna.h"
@@ -50,7 +51,9 @@ void BM_FormatValueSingle(benchmark::State& state) {
   FieldState fields;
   const auto& [value, field] = formatSpread[static_cast<std::size_t>(state.range(0))];
   for (auto _ : state) benchmark::DoNotOptimize(formatValue(fields, value, field));
-  state.SetLabel(std::to_string(value) + " f" + std::to_string(field));
+  char label[40];
+  std::snprintf(label, sizeof label, "%g in field %d", value, field);
+  state.SetLabel(label);
 }
 BENCHMARK(BM_FormatValueSingle)->DenseRange(0, static_cast<int>(formatSpread.size()) - 1);
 

@@ -11,8 +11,8 @@ namespace {
 constexpr long double pi = 3.141592653589793;
 constexpr long double tenOverLn10 = 4.34294481903251839L;
 
-// Dish gain over isotropic from diameter, with an aperture efficiency that
-// makes the factor 7 in place of pi squared.
+// Dish gain over isotropic from diameter: 7 pi (D/2)^2 / lambda^2, that is
+// (pi D / lambda)^2 at an aperture efficiency of 7 / (4 pi), about 56 %.
 long double dishGain(long double diameter, long double lambda) {
   const long double radius = diameter / 2;
   return dB10(radius * radius * pi * 7 / (lambda * lambda));

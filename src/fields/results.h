@@ -26,7 +26,8 @@ void applyFarField(FieldState& fields, double wavelength);
 
 // The minimum of limits text 23 for a far-field distance: three decimals, or,
 // from 100000 km on, two significant digits rounded down ("1.2E5"), so that
-// the minimum read back never exceeds the true distance. Five characters.
+// the minimum read back never exceeds the true distance. Five characters
+// (for any distance below 1e100 km).
 std::string farFieldMinimumText(double distanceKm);
 
 // All derived values and results after field `committed` was committed, in

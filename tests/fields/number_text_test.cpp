@@ -3,6 +3,7 @@
 #include <cfenv>
 #include <cfloat>
 #include <cmath>
+#include <string>
 
 #include "fields/number_text.h"
 
@@ -69,6 +70,22 @@ TEST(ConvertNumber, WellFormedTexts) {
       << "the double-rounding case above must really differ from direct rounding";
   EXPECT_TRUE(std::signbit(convertNumber("-.").value));
   EXPECT_TRUE(std::signbit(convertNumber("-1E-400").value));
+}
+
+TEST(ConvertNumber, RoundsToExtendedFirstTiesToEven) {
+  // 1 + 2^-53 + 2^-64 lies exactly between two extended values, the lower
+  // of them (1 + 2^-53) even and itself exactly between two doubles.
+  const char* tie = "1.0000000000000001110765125711399292640635394491255283355712890625";
+  const std::string aboveTie = std::string(tie) + "0000000001";
+  const std::string belowTie = "1.00000000000000011107651257113992926406353944912552833557128906249999";
+  const double one = 1.0;
+  const double next = std::nextafter(1.0, 2.0);
+  // Tie to the even extended value, then tie to the even double: 1.
+  EXPECT_EQ(convertNumber(tie).value, one);
+  // A hair above the tie the extended value rounds up, past the double
+  // midpoint: the next double.
+  EXPECT_EQ(convertNumber(aboveTie).value, next);
+  EXPECT_EQ(convertNumber(belowTie).value, one);
 }
 
 TEST(ConvertNumber, MalformedTextsGiveZeroAndTheFailingPosition) {

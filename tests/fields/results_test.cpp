@@ -113,6 +113,8 @@ TEST(Results, AntennaLimitsFollowFrequencyAndType) {
   const Case cases[] = {
       {AntennaType::Dish, 1296.0, "17.00 to 80.11 dBi", "0.699 to 999.9 m  "},
       {AntennaType::Dish, 1.0, "17.00 to 17.86 dBi", "905.3 to 999.9 m  "},
+      // A minimum of 100 m or more gets two decimals: 150.0978 is "150.10", cut to "150.1".
+      {AntennaType::Dish, 6.0319, "17.00 to 33.47 dBi", "150.1 to 999.9 m  "},
       {AntennaType::Dish, 10368.0, "17.00 to 98.18 dBi", "0.100 to 999.9 m  "},
       {AntennaType::Dish, 24048.0, "17.00 to 100.0 dBi", "0.100 to 531.7 m  "},
       {AntennaType::Yagi, 144.0, "7.500 to 23.00 dBi", "0.479 to 51.00 m  "},
