@@ -123,7 +123,10 @@ void HeadlessPlatform::idleUntilTick(std::uint32_t tick) {
 }
 
 void HeadlessPlatform::toneOn(std::uint16_t divisor) {
+  // A long scripted run must not grow without bound: keep the recent tones.
+  if (tones_.size() == kToneLogSize) tones_.pop_front();
   tones_.push_back({nowMicros_, 0, divisor ? static_cast<double>(kTimerClock) / divisor : 0.0});
+  ++toneCount_;
 }
 
 void HeadlessPlatform::toneOff() {

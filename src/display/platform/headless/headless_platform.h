@@ -46,7 +46,10 @@ class HeadlessPlatform final : public Platform,
 
   // Virtual time since the start.
   std::uint64_t nowMicros() const { return nowMicros_; }
-  const std::vector<ToneRecord>& tones() const { return tones_; }
+  // The most recent tones (at most kToneLogSize) and how many sounded in all.
+  static constexpr std::size_t kToneLogSize = 256;
+  const std::deque<ToneRecord>& tones() const { return tones_; }
+  std::uint64_t toneCount() const { return toneCount_; }
   bool displayRestored() const { return displayRestored_; }
   const std::vector<std::string>& consoleLines() const { return consoleLines_; }
 
@@ -90,7 +93,8 @@ class HeadlessPlatform final : public Platform,
   };
   std::deque<Pending> script_;
   std::uint64_t nowMicros_ = 0;
-  std::vector<ToneRecord> tones_;
+  std::deque<ToneRecord> tones_;
+  std::uint64_t toneCount_ = 0;
   bool displayRestored_ = false;
   bool failDisplay_ = false;
   bool echoConsole_ = true;
