@@ -160,7 +160,8 @@ constexpr std::array<std::string_view, kHelpRecordCount> kWording = {
 // Each record blank-padded to 77 characters with its length byte at 77. A
 // wording longer than a line stops the build here rather than being cut, and
 // so does a missing one (the array would fill the gap with empty texts).
-constexpr std::array<HelpLine, kHelpRecordCount> padRecords(const std::array<std::string_view, kHelpRecordCount>& wording) {
+constexpr std::array<HelpLine, kHelpRecordCount> padRecords(
+    const std::array<std::string_view, kHelpRecordCount>& wording) {
   std::array<HelpLine, kHelpRecordCount> records{};
   for (std::size_t r = 0; r < wording.size(); ++r) {
     if (wording[r].size() > static_cast<std::size_t>(kHelpLineWidth)) throw "help line longer than 77 characters";
@@ -171,8 +172,6 @@ constexpr std::array<HelpLine, kHelpRecordCount> padRecords(const std::array<std
   }
   return records;
 }
-
-constexpr std::array<HelpLine, kHelpRecordCount> kRecords = padRecords(kWording);
 
 constexpr bool titlesHaveTheirWidth() {
   for (std::size_t t = 1; t < helpTopicTitles.size(); ++t)
@@ -187,10 +186,7 @@ bool isTitleAfterLine(int i) {
 
 }  // namespace
 
-const HelpLine& helpSourceLine(int record) {
-  assert(record >= 0 && record < kHelpRecordCount);
-  return kRecords[static_cast<std::size_t>(record)];
-}
+constexpr std::array<HelpLine, kHelpRecordCount> helpSourceLines = padRecords(kWording);
 
 std::string_view helpSourceWording(int record) {
   assert(record >= 0 && record < kHelpRecordCount);
@@ -199,7 +195,7 @@ std::string_view helpSourceWording(int record) {
 
 std::string_view dopplerHelpLine(int i) {
   assert(i >= 0 && i < kDopplerHelpLineCount);
-  return kRecords[static_cast<std::size_t>(kHelpSourceLineCount + i)].view();
+  return helpSourceLines[static_cast<std::size_t>(kHelpSourceLineCount + i)].view();
 }
 
 bool isHelpTitleLine(int line) {
@@ -214,7 +210,7 @@ std::vector<std::string> buildHelpText() {
   int title = 1;
   for (int i = 0; i < kHelpSourceLineCount; ++i) {
     std::string& line = lines[static_cast<std::size_t>(i + shift)];
-    const HelpLine& source = kRecords[static_cast<std::size_t>(i)];
+    const HelpLine& source = helpSourceLines[static_cast<std::size_t>(i)];
     line.replace(0, source.length, source.view());
     if (!isTitleAfterLine(i)) continue;
     // A line of its own follows: a blank after the heading, a title after
@@ -224,7 +220,7 @@ std::vector<std::string> buildHelpText() {
     if (i != 0) {
       // The line still holds 77 blanks: the title goes in front of them.
       lines[static_cast<std::size_t>(i + shift)].replace(0, kTopicTitleWidth,
-                                                          helpTopicTitles[static_cast<std::size_t>(title)]);
+                                                         helpTopicTitles[static_cast<std::size_t>(title)]);
       ++title;
     }
   }

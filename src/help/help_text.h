@@ -12,8 +12,8 @@
 
 namespace orbivex {
 
-inline constexpr int kHelpLineWidth = 77;        // every line covers columns 1..77
-inline constexpr int kHelpLineCount = 120;       // lines of the built text
+inline constexpr int kHelpLineWidth = 77;         // every line covers columns 1..77
+inline constexpr int kHelpLineCount = 120;        // lines of the built text
 inline constexpr int kHelpSourceLineCount = 108;  // source lines 0..107 of the help
 inline constexpr int kDopplerHelpLineCount = 13;  // source records 108..120
 inline constexpr int kHelpRecordCount = kHelpSourceLineCount + kDopplerHelpLineCount;
@@ -51,9 +51,10 @@ inline constexpr std::array<std::string_view, kTopicTitleCount + 1> helpTopicTit
     "orbivex team, 22 Dec 2026 ",
 };
 
-// Record 0..120 of the stored table: 0..107 the help body, 108..120 the
-// Doppler screen's lines. Each is 77 characters, blank-padded.
-const HelpLine& helpSourceLine(int record);
+// The stored lines: records 0..107 the help body, 108..120 the Doppler
+// screen's explanatory lines (dopplerHelpLine). Each is 77 characters,
+// blank-padded, with a length of 77.
+extern const std::array<HelpLine, kHelpRecordCount> helpSourceLines;
 
 // The wording of record 0..120 without its padding.
 std::string_view helpSourceWording(int record);

@@ -16,8 +16,8 @@ constexpr int kNeverShownTop = 200;  // no helpTop takes it: forces the first dr
 // when the viewer is to close without one: a right-hand Ctrl, Alt or Shift,
 // a lock key or SysReq held down, or a key that makes no keystroke at all
 // (the controller's last byte a make code 59h..64h, such as the Windows and
-// Menu keys). The left-hand Ctrl, Alt and Shift alone do not count, so that
-// they can be held for nothing in particular.
+// Menu keys). Left Shift, Ctrl and Alt held alone do not count: they are
+// the ones held while typing capitals and the like.
 bool waitForHelpKey(Platform& platform) {
   KeyboardService& keyboard = platform.keyboard();
   for (;;) {
@@ -28,7 +28,7 @@ bool waitForHelpKey(Platform& platform) {
     if (keystroke) return true;
     const std::uint8_t extended = static_cast<std::uint8_t>(shifts >> 8);
     const std::uint8_t flags = static_cast<std::uint8_t>(shifts & 0xFF);
-    if (extended > 3) return false;  // anything held beyond left Ctrl and left Alt
+    if (extended > 3) return false;         // anything held beyond left Ctrl and left Alt
     if ((flags & 0x01) != 0) return false;  // right Shift
     if (controller >= 0x59 && controller <= 0x64) return false;
   }
@@ -77,11 +77,21 @@ void showHelp(Display& display, HelpState& help, const std::vector<std::string>&
         if (!exportHelp(display.platform().disk(), helpLines)) display.errorTone();
       } else if (ch == 0x00 || ch == 0xE0) {
         switch (display.lastScanCode()) {
-          case 0x48: help.helpTop -= 1; break;              // Up
-          case 0x50: help.helpTop += 1; break;              // Down
-          case 0x49: help.helpTop -= kHelpPageStep; break;  // Page Up
-          case 0x51: help.helpTop += kHelpPageStep; break;  // Page Down
-          default: closing = true; break;
+          case 0x48:  // Up
+            help.helpTop -= 1;
+            break;
+          case 0x50:  // Down
+            help.helpTop += 1;
+            break;
+          case 0x49:  // Page Up
+            help.helpTop -= kHelpPageStep;
+            break;
+          case 0x51:  // Page Down
+            help.helpTop += kHelpPageStep;
+            break;
+          default:
+            closing = true;
+            break;
         }
       } else {
         closing = true;

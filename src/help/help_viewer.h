@@ -16,9 +16,9 @@ struct HelpState {
 };
 
 inline constexpr std::string_view kHelpFileName = "ORBI-VEX.DOC";
-inline constexpr int kHelpPageRows = 28;     // rows 0..27; row 28 stays blank
-inline constexpr int kHelpLastTop = 92;      // the last page shows lines 92..119
-inline constexpr int kHelpPageStep = 27;     // consecutive pages share one line
+inline constexpr int kHelpPageRows = 28;  // rows 0..27; row 28 stays blank
+inline constexpr int kHelpLastTop = 92;   // the last page shows lines 92..119
+inline constexpr int kHelpPageStep = 27;  // consecutive pages share one line
 
 // Takes over the whole screen and pages through `helpLines` (the 120 lines
 // of buildHelpText) until a key without a function in the viewer, a held

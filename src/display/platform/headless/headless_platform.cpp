@@ -39,7 +39,14 @@ void HeadlessPlatform::consoleMessage(std::string_view line) {
 
 bool HeadlessPlatform::keyWaiting() {
   if (pollObserver_) pollObserver_();
-  if (script_.empty()) throw ScriptExhausted{};
+  if (script_.empty()) {
+    if (pollTookEvent_) {
+      pollTookEvent_ = false;
+      return false;
+    }
+    throw ScriptExhausted{};
+  }
+  pollTookEvent_ = false;
   return script_.front().event.kind == ScriptEvent::Kind::Key;
 }
 
@@ -67,6 +74,7 @@ std::uint16_t HeadlessPlatform::extendedShiftStates() {
   if (!script_.empty() && script_.front().event.kind == ScriptEvent::Kind::Hold) {
     const std::uint16_t bits = script_.front().event.shiftBits;
     script_.pop_front();
+    pollTookEvent_ = true;
     return bits;
   }
   return 0;
@@ -76,6 +84,7 @@ std::uint8_t HeadlessPlatform::controllerByte() {
   if (!script_.empty() && script_.front().event.kind == ScriptEvent::Kind::Controller) {
     const std::uint8_t byte = script_.front().event.controllerByte;
     script_.pop_front();
+    pollTookEvent_ = true;
     return byte;
   }
   return 0;

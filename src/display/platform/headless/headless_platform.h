@@ -95,6 +95,9 @@ class HeadlessPlatform final : public Platform,
   std::uint64_t nowMicros_ = 0;
   std::deque<ToneRecord> tones_;
   std::uint64_t toneCount_ = 0;
+  // A held key or controller byte was taken by this poll: the poll's other
+  // questions are still answered even when that was the script's last event.
+  bool pollTookEvent_ = false;
   bool displayRestored_ = false;
   bool failDisplay_ = false;
   bool echoConsole_ = true;
