@@ -205,15 +205,6 @@ void VgaAdapter::setBorder(std::uint8_t value) {
   damage_.all = true;
 }
 
-void VgaAdapter::writeVideoByte(std::size_t offset, std::uint8_t bits) {
-  assert(offset < static_cast<std::size_t>(kWidth / 8) * kHeight);
-  const int y = static_cast<int>(offset / (kWidth / 8));
-  const int x0 = static_cast<int>(offset % (kWidth / 8)) * 8;
-  std::uint8_t* line = &pixels_[static_cast<std::size_t>(y) * kWidth + x0];
-  for (int p = 0; p < 8; ++p) line[p] = (bits & (0x80 >> p)) ? 15 : 0;
-  markDirty(x0, y, x0 + 8, y + 1);
-}
-
 std::array<std::uint8_t, 3> VgaAdapter::rgbOf(std::uint8_t c) {
   // rgbRGB: bits 2,1,0 red, green, blue at two thirds; bits 5,4,3 at one third.
   auto level = [](bool high, bool low) {

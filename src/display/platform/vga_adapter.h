@@ -5,12 +5,25 @@
 // It is plain code shared by every back end; a back end only presents it.
 
 #include <array>
+#include <bit>
+#include <cstring>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
 namespace orbivex {
+
+// Each video-memory byte as its eight pixels, leftmost first: colour 15 for
+// a 1 bit, colour 0 for a 0 bit (the adapter's default write state).
+inline constexpr std::array<std::uint64_t, 256> kExpandedByte = [] {
+  std::array<std::uint64_t, 256> table{};
+  for (int v = 0; v < 256; ++v)
+    for (int p = 0; p < 8; ++p)
+      if (v & (0x80 >> p)) table[static_cast<std::size_t>(v)] |= std::uint64_t{15} << (8 * p);
+  return table;
+}();
+static_assert(std::endian::native == std::endian::little, "pixel bytes are stored little-endian first");
 
 class VgaAdapter {
  public:
@@ -21,6 +34,7 @@ class VgaAdapter {
   static constexpr int kTextRows = 25;
   static constexpr std::uint8_t kTextMode = 0x03;
   static constexpr std::uint8_t kGraphicsMode = 0x12;
+  static constexpr std::size_t kBytesPerLine = kWidth / 8;
   // The palette registers as setting a 16-colour mode leaves them.
   static constexpr std::array<std::uint8_t, 16> kDefaultPalette = {
       0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07,
@@ -65,7 +79,22 @@ class VgaAdapter {
 
   // --- video memory of mode 12h with the default write state ---
   // Each 1 bit makes its pixel colour 15, each 0 bit colour 0.
-  void writeVideoByte(std::size_t offset, std::uint8_t bits);
+  void writeVideoByte(std::size_t offset, std::uint8_t bits) {
+    // Called for every glyph scan line of plain text, so it is kept to one
+    // 8-byte store and a span update.
+    const int band = static_cast<int>(offset / (kBytesPerLine * 16));
+    const int x0 = static_cast<int>(offset % kBytesPerLine) * 8;
+    std::memcpy(&pixels_[offset * 8], &kExpandedByte[bits], 8);
+    int& lo = damage_.x0[band];
+    int& hi = damage_.x1[band];
+    if (lo >= hi) {
+      lo = x0;
+      hi = x0 + 8;
+    } else {
+      if (x0 < lo) lo = x0;
+      if (x0 + 8 > hi) hi = x0 + 8;
+    }
+  }
 
   // --- what back ends and tests read ---
   std::uint8_t pixel(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * kWidth + x]; }

@@ -1,0 +1,101 @@
+#include "display/platform/sdl/sdl_tone.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace orbivex {
+
+namespace {
+constexpr int kRate = 48000;
+// About 43 ms a buffer: wakes the audio thread rarely and still starts a
+// tone well within what the ear notices.
+constexpr Uint16 kBufferSamples = 2048;
+// A quarter of full scale: the speaker's square wave is harsh enough.
+constexpr Sint16 kAmplitude = 8192;
+}  // namespace
+
+bool SdlTone::open() {
+  if (device_ != 0) return true;
+  if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  SDL_AudioSpec want{};
+  want.freq = kRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = 1;
+  want.samples = kBufferSamples;
+  want.callback = &SdlTone::fillCallback;
+  want.userdata = this;
+  SDL_AudioSpec have{};
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  if (device_ == 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  rate_ = have.freq;
+  SDL_PauseAudioDevice(device_, 0);
+  return true;
+}
+
+void SdlTone::close() {
+  if (device_ == 0) return;
+  SDL_CloseAudioDevice(device_);
+  device_ = 0;
+  bursts_.clear();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlTone::start(double hz, std::uint64_t nowMicros) {
+  if (device_ == 0) return;
+  SDL_LockAudioDevice(device_);
+  if (!bursts_.empty() && bursts_.back().open) {
+    // A tone started over the one still sounding ends that one here.
+    Burst& last = bursts_.back();
+    last.length = lengthOf(last, nowMicros);
+    last.open = false;
+  }
+  Burst b;
+  b.hz = hz;
+  b.startedAt = nowMicros;
+  bursts_.push_back(b);
+  SDL_UnlockAudioDevice(device_);
+}
+
+void SdlTone::stop(std::uint64_t nowMicros) {
+  if (device_ == 0) return;
+  SDL_LockAudioDevice(device_);
+  if (!bursts_.empty() && bursts_.back().open) {
+    Burst& b = bursts_.back();
+    b.length = lengthOf(b, nowMicros);
+    b.open = false;
+  }
+  SDL_UnlockAudioDevice(device_);
+}
+
+std::uint64_t SdlTone::lengthOf(const Burst& b, std::uint64_t nowMicros) const {
+  const std::uint64_t micros = nowMicros > b.startedAt ? nowMicros - b.startedAt : 0;
+  return std::max(b.produced, (micros * static_cast<std::uint64_t>(rate_) + 500000) / 1000000);
+}
+
+void SdlTone::fillCallback(void* self, Uint8* stream, int bytes) {
+  static_cast<SdlTone*>(self)->fill(reinterpret_cast<Sint16*>(stream), bytes / static_cast<int>(sizeof(Sint16)));
+}
+
+void SdlTone::fill(Sint16* out, int samples) {
+  int i = 0;
+  while (i < samples && !bursts_.empty()) {
+    Burst& b = bursts_.front();
+    const double step = b.hz / rate_;
+    int n = samples - i;
+    if (!b.open) n = static_cast<int>(std::min<std::uint64_t>(static_cast<std::uint64_t>(n), b.length - b.produced));
+    for (int k = 0; k < n; ++k) {
+      out[i + k] = b.phase < 0.5 ? kAmplitude : static_cast<Sint16>(-kAmplitude);
+      b.phase += step;
+      if (b.phase >= 1.0) b.phase -= 1.0;
+    }
+    i += n;
+    b.produced += static_cast<std::uint64_t>(n);
+    if (!b.open && b.produced >= b.length) bursts_.pop_front();
+  }
+  if (i < samples) std::memset(out + i, 0, static_cast<std::size_t>(samples - i) * sizeof(Sint16));
+}
+
+}  // namespace orbivex

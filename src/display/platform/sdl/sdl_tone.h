@@ -1,0 +1,53 @@
+#pragma once
+// The speaker through SDL audio: a square wave that sounds between start and
+// stop. The audio thread only ever plays whole bursts of a known length, so
+// a tone lasts exactly as long as the program held it on, however the audio
+// buffers happen to fall.
+
+#include <cstdint>
+#include <deque>
+
+#include <SDL.h>
+
+namespace orbivex {
+
+class SdlTone {
+ public:
+  SdlTone() = default;
+  SdlTone(const SdlTone&) = delete;
+  SdlTone& operator=(const SdlTone&) = delete;
+  ~SdlTone() { close(); }
+
+  // Opens the default output device. False when there is none; start and
+  // stop then do nothing and the program runs on silently.
+  bool open();
+  void close();
+  bool available() const { return device_ != 0; }
+
+  // Starts a square wave of `hz` at time `nowMicros` (any steady clock).
+  void start(double hz, std::uint64_t nowMicros);
+  // Ends the wave begun last: its length becomes the time it was on.
+  void stop(std::uint64_t nowMicros);
+
+ private:
+  struct Burst {
+    double hz = 0;
+    std::uint64_t startedAt = 0;
+    bool open = true;             // no stop yet: plays on
+    std::uint64_t length = 0;     // samples, once stopped
+    std::uint64_t produced = 0;   // samples played so far
+    double phase = 0;             // position in the wave's period, 0..1
+  };
+
+  // Samples a burst from `b.startedAt` to `nowMicros` takes.
+  std::uint64_t lengthOf(const Burst& b, std::uint64_t nowMicros) const;
+  static void fillCallback(void* self, Uint8* stream, int bytes);
+  void fill(Sint16* out, int samples);
+
+  SDL_AudioDeviceID device_ = 0;
+  int rate_ = 0;
+  // Shared with the audio thread; touched only under SDL_LockAudioDevice.
+  std::deque<Burst> bursts_;
+};
+
+}  // namespace orbivex
