@@ -77,16 +77,11 @@ void drawAntennaLabels(Display& display, FieldState& fields, CalcState& calc, Sh
   }
 }
 
-void recalculate(Display& display, FieldState& fields, CalcState& calc, SharedState& shared) {
-  // A: commit the current field.
-  const FieldId f = shared.currentField;
-  commitField(display, fields, f, f, f == 24 ? 6 : 5, true);
+namespace {
 
-  // B: derived values and every result.
-  computeResults(f, shared.antennaType, fields, calc, shared.currentField, shared.skipRepaintFields);
-
-  // C: redraw every field; inputs orange, the current field, results and
-  // unit texts white.
+// Redraws every field of the main screen: inputs orange, the current field,
+// the results and the unit texts white.
+void drawAllFields(Display& display, FieldState& fields, const CalcState& calc, const SharedState& shared) {
   display.setTextAttr(0x04);
   for (FieldId i = 1; i <= shared.lastDrawnField; ++i) {
     if (i > 24) display.setTextAttr(0x3F);
@@ -107,9 +102,25 @@ void recalculate(Display& display, FieldState& fields, CalcState& calc, SharedSt
       display.drawText(unitColumn, fieldRow[ii], voltageUnitText[static_cast<std::size_t>(fields.voltageUnit)]);
   }
   display.drawText(40, 27, formatValue(fields, calc.moonNoiseTemp, 1));
+}
 
+}  // namespace
+
+void recalculate(Display& display, FieldState& fields, CalcState& calc, SharedState& shared) {
+  // A: commit the current field.
+  const FieldId f = shared.currentField;
+  commitField(display, fields, f, f, f == 24 ? 6 : 5, true);
+  // B: derived values and every result.
+  computeResults(f, shared.antennaType, fields, calc, shared.currentField, shared.skipRepaintFields);
+  // C: the display.
+  drawAllFields(display, fields, calc, shared);
   // D.
   display.setEntryPending(false);
+}
+
+void refreshResults(Display& display, FieldState& fields, CalcState& calc, SharedState& shared) {
+  computeResults(0, shared.antennaType, fields, calc, shared.currentField, shared.skipRepaintFields);
+  drawAllFields(display, fields, calc, shared);
 }
 
 }  // namespace orbivex

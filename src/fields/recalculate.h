@@ -22,6 +22,10 @@ bool commitField(Display& display, FieldState& fields, FieldId f, int limitsEntr
 // the main screen with its unit texts and clears entryPending.
 void recalculate(Display& display, FieldState& fields, CalcState& calc, SharedState& shared);
 
+// Recomputes every result from the stored values and redraws every field,
+// committing nothing.
+void refreshResults(Display& display, FieldState& fields, CalcState& calc, SharedState& shared);
+
 // Runs gainToSize, redraws the antenna-type labels of rows 18 and 19 and sets
 // lastDrawnField.
 void drawAntennaLabels(Display& display, FieldState& fields, CalcState& calc, SharedState& shared);

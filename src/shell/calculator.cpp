@@ -181,7 +181,16 @@ void Calculator::runMainLoop() {
     // 5. A full recalculation when one was asked for.
     if (shared_.recalcPending) {
       recalculate(display_, fields_, calc_, shared_);
+      const double size17 = fields_.fieldValues[17];
+      const double size18 = fields_.fieldValues[18];
       updateAntennaLimits(fields_, calc_, shared_.antennaType, shared_.currentField, shared_.skipRepaintFields);
+      if (fields_.fieldValues[17] != size17 || fields_.fieldValues[18] != size18) {
+        // The sizes were pulled into the antenna's range after the redraw:
+        // let the gains follow, as a change of antenna type does, and show
+        // the values now in use.
+        sizeToGain(shared_.antennaType, calc_.wavelength, fields_.fieldValues);
+        refreshResults(display_, fields_, calc_, shared_);
+      }
       if (injectedFault_ != InjectedFault::None) triggerInjectedFault();
     }
     shared_.recalcPending = false;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "calc/antenna.h"
+#include "fields/format_value.h"
 #include "session.h"
 
 namespace orbivex::testing {
@@ -210,6 +212,29 @@ TEST(Editor, CursorIsUnderlineThenBlockAndNeverEntersTheText) {
   EXPECT_EQ(seen[0], 0xFFFFu) << "insert mode shows the full block";
   EXPECT_NEAR(block.field(20), 1296.5, 1e-9) << "the key typed under the block replaced the last cell";
   EXPECT_EQ(block.calc.tonesSounded(), 0u);
+}
+
+}  // namespace
+}  // namespace orbivex::testing
+
+namespace orbivex::testing {
+namespace {
+
+// Found by the key fuzzer: returning from help commits the gain's shown
+// text, whose size then lies under the dish minimum and is pulled into range
+// after the redraw. The screen must show the size in use, and the gain must
+// follow it.
+TEST(Dispatch, SizePulledIntoRangeOnReturnIsShownAndGainFollows) {
+  Session s("F144<Enter><F3>5R<Enter>r<F4><Enter>1<F2><Enter><Enter>50t3<Caps>1<F1>e");
+  FieldState copy = s.calc.fields();
+  for (int f : {15, 16, 17, 18}) {
+    std::string want = formatValue(copy, copy.fieldValues[static_cast<std::size_t>(f)], f);
+    EXPECT_EQ(s.cells(fieldColumn[static_cast<std::size_t>(f)], fieldRow[static_cast<std::size_t>(f)], 6), want)
+        << "field " << f;
+  }
+  FieldValues v = copy.fieldValues;
+  sizeToGain(AntennaType::Dish, s.calc.calc().wavelength, v);
+  EXPECT_DOUBLE_EQ(v[16], copy.fieldValues[16]) << "the TX gain belongs to the TX size";
 }
 
 }  // namespace
