@@ -149,7 +149,8 @@ constexpr std::array<KeyRow, usage::kCount> makeKeyTable() {
   t[usage::k1 + 1].ctrlScan = 0x03;  // Ctrl+2 is NUL
   t[usage::k1 + 5].ctrlCharacter = 0x1E;
   t[usage::k1 + 5].ctrlScan = 0x07;  // Ctrl+6 is RS
-  auto typing = [&](int u, std::uint8_t scan, std::uint8_t alt, std::uint8_t ctrlCh = 0, std::uint8_t ctrlScan = kNone) {
+  auto typing = [&](int u, std::uint8_t scan, std::uint8_t alt, std::uint8_t ctrlCh = 0,
+                    std::uint8_t ctrlScan = kNone) {
     t[u] = {KeyGroup::Typing, scan, scan, 0, kNone, ctrlCh, ctrlScan, alt, 0};
   };
   typing(usage::kMinus, 0x0C, 0x82, 0x1F, 0x0C);
@@ -169,9 +170,8 @@ constexpr std::array<KeyRow, usage::kCount> makeKeyTable() {
   typing(usage::kInternational3, 0x7D, kNone);
 
   auto fixed = [&](int u, std::uint8_t ch, std::uint8_t scan, std::uint8_t shiftScan, std::uint8_t ctrlCh,
-                   std::uint8_t ctrlScan, std::uint8_t alt) {
-    t[u] = {KeyGroup::Fixed, scan, scan, ch, shiftScan, ctrlCh, ctrlScan, alt, 0};
-  };
+                   std::uint8_t ctrlScan,
+                   std::uint8_t alt) { t[u] = {KeyGroup::Fixed, scan, scan, ch, shiftScan, ctrlCh, ctrlScan, alt, 0}; };
   fixed(usage::kSpace, 0x20, 0x39, kNone, 0x20, 0x39, kNone);  // Alt+Space stays a space
   fixed(usage::kEnter, 0x0D, 0x1C, kNone, 0x0A, 0x1C, 0x1C);
   fixed(usage::kEscape, 0x1B, 0x01, kNone, 0x1B, 0x01, 0x01);
@@ -465,6 +465,9 @@ class BiosKeyboard {
   static constexpr std::uint64_t kRepeatPeriodMicros = 91743;
   // How long a key press waits for the layout's text that belongs to it.
   static constexpr std::uint64_t kTextPairMicros = 100000;
+  // How long a key pressed and released between two polls still shows in
+  // the next poll. Longer ago it is stale: nobody was polling then.
+  static constexpr std::uint64_t kTapMicros = 100000;
   // Shift-flag bits of the lock toggles and the insert state.
   static constexpr std::uint16_t kScrollOn = 0x0010;
   static constexpr std::uint16_t kNumOn = 0x0020;
@@ -481,45 +484,62 @@ class BiosKeyboard {
     KeyDownResult result;
     if (u < 0 || u >= usage::kCount) return result;
     expirePairing(now);
-    if (osRepeat) {
-      pairing_ = Pairing{PairMode::Swallow, now, u, 0, {}, false, layoutKey};
-      return result;
-    }
-    toggles_ = static_cast<std::uint16_t>((m.scrollLock ? kScrollOn : 0) | (m.numLock ? kNumOn : 0) |
-                                          (m.capsLock ? kCapsOn : 0) | (toggles_ & kInsertOn));
     const KeyRow& row = keyRow(u);
     if (row.group == KeyGroup::None) return result;
-    noteByte(row.make, true);
+    // Shift keys neither make text nor end a dead key's wait for its letter.
+    const bool shiftKey = row.group == KeyGroup::Shift;
+    if (osRepeat) {
+      if (!shiftKey) swallowText(u, now);
+      return result;
+    }
+    // A layout key still without its text when the next key comes is a
+    // dead key: the text will come with the next key instead.
+    if (!shiftKey && pairing_.mode == PairMode::Pair && !pairing_.hasFallback) deadKey_ = true;
+    toggles_ = static_cast<std::uint16_t>((m.scrollLock ? kScrollOn : 0) | (m.numLock ? kNumOn : 0) |
+                                          (m.capsLock ? kCapsOn : 0) | (toggles_ & kInsertOn));
+    noteByte(row.make, true, now);
     std::uint16_t bits = row.group == KeyGroup::Shift ? row.heldBits : 0;
     if (row.group == KeyGroup::PrintScreen && (m.leftAlt || m.rightAlt)) {
       bits = shiftbits::kSysReqHeld;
-      noteByte(0x54, true);  // SysReq has a make code of its own
+      noteByte(0x54, true, now);  // SysReq has a make code of its own
     }
     held_[static_cast<std::size_t>(u)] = bits | kHeldMark;
-    pressedSincePoll_ |= bits;
+    if (bits != 0) {
+      pressedSincePoll_ |= bits;
+      pressedAt_ = now;
+    }
     if (u == usage::kLeftAlt || u == usage::kRightAlt) altCode_.reset();
 
     // Whatever key went down last is the one the keyboard repeats.
     repeat_ = Repeat{};
+    if (shiftKey) return result;
+    const bool afterDeadKey = deadKey_;
+    deadKey_ = false;
     const Translation t = translateKey(u, m, layoutKey);
     switch (t.action) {
       case Action::None:
-        pairing_ = Pairing{PairMode::Swallow, now, u, 0, {}, false, layoutKey};
+        swallowText(u, now);
         break;
       case Action::Keystroke:
-        pairing_ = Pairing{PairMode::Swallow, now, u, 0, {}, false, layoutKey};
+        if (afterDeadKey && (row.group == KeyGroup::Letter || u == usage::kSpace)) {
+          // The layout's text brings the dead key's character (an accented
+          // letter, or the accent itself after Space).
+          pairing_ = Pairing{PairMode::Pair, now, u, t.key.scan, t.key, true, true, layoutKey};
+          break;
+        }
+        swallowText(u, now);
         typed(t.key);
         startRepeatAt(u, t.key, row.make, now);
         break;
       case Action::LayoutText:
-        pairing_ = Pairing{PairMode::Pair, now, u, t.key.scan, t.fallback, t.hasFallback, layoutKey};
+        pairing_ = Pairing{PairMode::Pair, now, u, t.key.scan, t.fallback, t.hasFallback, false, layoutKey};
         break;
       case Action::AltDigit:
-        pairing_ = Pairing{PairMode::Swallow, now, u, 0, {}, false, layoutKey};
+        swallowText(u, now);
         altCode_ = (altCode_.value_or(0) * 10 + t.digit) % 256;  // the BIOS keeps it in a byte
         break;
       case Action::ToggleFullscreen:
-        pairing_ = Pairing{PairMode::Swallow, now, u, 0, {}, false, layoutKey};
+        swallowText(u, now);
         result.toggleFullscreen = true;
         break;
     }
@@ -534,7 +554,7 @@ class BiosKeyboard {
     const bool wasSysReq = (held_[static_cast<std::size_t>(u)] & shiftbits::kSysReqHeld) != 0;
     held_[static_cast<std::size_t>(u)] = 0;
     noteByte(static_cast<std::uint8_t>((wasSysReq && row.group == KeyGroup::PrintScreen ? 0x54 : row.make) | 0x80),
-             false);
+             false, now);
     if (repeat_.active && repeat_.usage == u) repeat_ = Repeat{};
     const bool altStillHeld = held_[usage::kLeftAlt] != 0 || held_[usage::kRightAlt] != 0;
     if ((u == usage::kLeftAlt || u == usage::kRightAlt) && !altStillHeld && altCode_) {
@@ -557,8 +577,9 @@ class BiosKeyboard {
       if (first && pairing.mode == PairMode::Pair) {
         first = false;
         KeyCode k{};
-        if (pairing.hasFallback && (*cp == pairing.layoutKey || (isLowerLetter(pairing.layoutKey) &&
-                                                                   *cp == pairing.layoutKey - (U'a' - U'A')))) {
+        const bool plainLetter =
+            *cp == pairing.layoutKey || (isLowerLetter(pairing.layoutKey) && *cp == pairing.layoutKey - (U'a' - U'A'));
+        if (pairing.hasFallback && !pairing.textFirst && plainLetter) {
           k = pairing.fallback;
         } else {
           const auto ch = cp437FromCodePoint(*cp);
@@ -583,7 +604,7 @@ class BiosKeyboard {
     expirePairing(now);
     while (repeat_.active && now >= repeat_.next) {
       typed(repeat_.key);
-      noteByte(repeat_.make, true);
+      noteByte(repeat_.make, true, repeat_.next);
       repeat_.next += kRepeatPeriodMicros;
     }
   }
@@ -592,7 +613,7 @@ class BiosKeyboard {
   std::optional<std::uint64_t> nextDue() const {
     std::optional<std::uint64_t> due;
     if (repeat_.active) due = repeat_.next;
-    if (pairing_.mode != PairMode::None) {
+    if (pairing_.mode == PairMode::Pair) {  // a swallowing pairing can end unnoticed
       const std::uint64_t end = pairing_.since + kTextPairMicros;
       if (!due || end < *due) due = end;
     }
@@ -612,19 +633,20 @@ class BiosKeyboard {
   }
 
   // The extended shift states for one poll: keys held now, and keys pressed
-  // since the last poll even if already released, so that a short tap is
-  // not lost between two polls.
-  std::uint16_t pollShiftStates() {
-    std::uint16_t bits = pressedSincePoll_;
+  // since the last poll and released again just before it, so that a short
+  // tap is not lost between two polls.
+  std::uint16_t pollShiftStates(std::uint64_t now) {
+    std::uint16_t bits = now <= pressedAt_ + kTapMicros ? pressedSincePoll_ : 0;
     for (std::uint32_t h : held_) bits |= static_cast<std::uint16_t>(h & 0xFFFFu);
     pressedSincePoll_ = 0;
     return static_cast<std::uint16_t>(bits | toggles_);
   }
 
-  // The controller's last byte for one poll: a make code seen since the last
-  // poll wins over a later break code, for the same reason.
-  std::uint8_t pollControllerByte() {
-    const std::uint8_t b = makeSincePoll_.value_or(lastByte_);
+  // The controller's last byte for one poll: a make code received since the
+  // last poll and just before it wins over the break code that followed it,
+  // for the same reason.
+  std::uint8_t pollControllerByte(std::uint64_t now) {
+    const std::uint8_t b = makeSincePoll_ && now <= makeAt_ + kTapMicros ? *makeSincePoll_ : lastByte_;
     makeSincePoll_.reset();
     return b;
   }
@@ -635,6 +657,9 @@ class BiosKeyboard {
     repeat_ = Repeat{};
     altCode_.reset();
     pairing_ = Pairing{};
+    deadKey_ = false;
+    pressedSincePoll_ = 0;
+    makeSincePoll_.reset();
   }
 
  private:
@@ -646,8 +671,9 @@ class BiosKeyboard {
     std::uint64_t since = 0;
     int usage = 0;
     std::uint8_t scan = 0;
-    KeyCode fallback{};
+    KeyCode fallback{};  // typed when no text comes
     bool hasFallback = false;
+    bool textFirst = false;  // any text wins over the fallback (else text equal to the key's letter means it)
     char32_t layoutKey = 0;
   };
   struct Repeat {
@@ -663,26 +689,39 @@ class BiosKeyboard {
     if (k.character == 0xE0 && k.scan == 0x52) toggles_ ^= kInsertOn;
     if (k.character == 0x00 && k.scan == 0x52) toggles_ ^= kInsertOn;
   }
-  void noteByte(std::uint8_t b, bool make) {
+  void noteByte(std::uint8_t b, bool make, std::uint64_t now) {
     lastByte_ = b;
-    if (make) makeSincePoll_ = b;
+    if (make) {
+      makeSincePoll_ = b;
+      makeAt_ = now;
+    }
   }
   void startRepeatAt(int u, KeyCode k, std::uint8_t make, std::uint64_t pressedAt) {
     repeat_ = Repeat{true, u, k, make, pressedAt + kRepeatDelayMicros};
   }
   void expirePairing(std::uint64_t now) {
     if (pairing_.mode == PairMode::None || now < pairing_.since + kTextPairMicros) return;
-    if (pairing_.mode == PairMode::Pair && pairing_.hasFallback) typed(pairing_.fallback);
+    if (pairing_.mode == PairMode::Pair) {
+      if (pairing_.hasFallback)
+        typed(pairing_.fallback);
+      else
+        deadKey_ = true;
+    }
     pairing_ = Pairing{};
   }
+  // The layout's text for key `u`, if any comes, is already typed.
+  void swallowText(int u, std::uint64_t now) { pairing_ = Pairing{PairMode::Swallow, now, u, 0, {}, false, false, 0}; }
 
   std::deque<KeyCode> buffer_;
   std::array<std::uint32_t, usage::kCount> held_{};
   std::uint16_t pressedSincePoll_ = 0;
+  std::uint64_t pressedAt_ = 0;
   std::uint16_t toggles_ = 0;
   std::uint8_t lastByte_ = 0;
   std::optional<std::uint8_t> makeSincePoll_;
+  std::uint64_t makeAt_ = 0;
   std::optional<int> altCode_;
+  bool deadKey_ = false;  // the last layout key gave no text: the next one brings it
   Repeat repeat_;
   Pairing pairing_;
 };

@@ -27,7 +27,8 @@ static_assert(SDL_SCANCODE_INSERT == pckeys::usage::kInsert && SDL_SCANCODE_UP =
 static_assert(SDL_SCANCODE_KP_1 == pckeys::usage::kKp1 && SDL_SCANCODE_KP_PERIOD == pckeys::usage::kKpPeriod);
 static_assert(SDL_SCANCODE_NONUSBACKSLASH == pckeys::usage::kNonUsBackslash);
 static_assert(SDL_SCANCODE_APPLICATION == pckeys::usage::kApplication && SDL_SCANCODE_F13 == pckeys::usage::kF13);
-static_assert(SDL_SCANCODE_SYSREQ == pckeys::usage::kSysReq && SDL_SCANCODE_INTERNATIONAL1 == pckeys::usage::kInternational1);
+static_assert(SDL_SCANCODE_SYSREQ == pckeys::usage::kSysReq &&
+              SDL_SCANCODE_INTERNATIONAL1 == pckeys::usage::kInternational1);
 static_assert(SDL_SCANCODE_LCTRL == pckeys::usage::kLeftCtrl && SDL_SCANCODE_RGUI == pckeys::usage::kRightGui);
 
 constexpr KeyCode kAltX{0x00, 0x2D};
@@ -36,6 +37,7 @@ constexpr std::uint64_t kTickMicrosNumerator = 65536ULL * 1000000ULL;
 constexpr std::uint64_t kForever = std::numeric_limits<std::uint64_t>::max();
 // The longest single sleep; a longer wait is a loop of these.
 constexpr std::uint64_t kLongestSleepMicros = 60ULL * 1000000ULL;
+constexpr std::uint64_t kPumpIntervalMicros = 1000;
 
 pckeys::Modifiers modifiersOf(Uint16 mod) {
   pckeys::Modifiers m;
@@ -91,13 +93,11 @@ class SdlPlatform final : public Platform,
       return false;
     }
     SDL_StartTextInput();
-    tone_.open();  // without a sound device the tone is silent; the wait stays
     return true;
   }
 
   void restoreDisplay() override {
     if (!window_.isOpen()) return;
-    present();
     SDL_StopTextInput();
     window_.close();
   }
@@ -155,7 +155,7 @@ class SdlPlatform final : public Platform,
 
   std::uint16_t extendedShiftStates() override {
     pump();
-    std::uint16_t bits = keys_.pollShiftStates();
+    std::uint16_t bits = keys_.pollShiftStates(nowMicros());
     if (!script_.empty() && script_.front().event.kind == ScriptEvent::Kind::Hold) {
       bits |= script_.front().event.shiftBits;
       script_.pop_front();
@@ -170,7 +170,7 @@ class SdlPlatform final : public Platform,
       script_.pop_front();
       return byte;
     }
-    return keys_.pollControllerByte();
+    return keys_.pollControllerByte(nowMicros());
   }
 
   // --- TimerService ---
@@ -209,7 +209,10 @@ class SdlPlatform final : public Platform,
   // --- SpeakerService ---
 
   void toneOn(std::uint16_t divisor) override {
-    // The timer counts a divisor of 0 as 65536.
+    // The timer counts a divisor of 0 as 65536. Without a sound device the
+    // tone is silent; the wait that follows stays. The tone's time starts
+    // once the device is open.
+    tone_.open();
     tone_.start(kTimerClockHz / (divisor == 0 ? 65536.0 : divisor), nowMicros());
   }
   void toneOff() override { tone_.stop(nowMicros()); }
@@ -234,9 +237,14 @@ class SdlPlatform final : public Platform,
 
   void present() { window_.present(vga()); }
 
-  // Handles every event that is waiting, without waiting.
+  // Handles every event that is waiting, without waiting. The help
+  // viewer's poll asks three times in a row; once a millisecond is enough.
   void pump() {
     if (!window_.isOpen()) return;
+    const std::uint64_t now = nowMicros();
+    if (pumped_ && now - lastPump_ < kPumpIntervalMicros) return;
+    pumped_ = true;
+    lastPump_ = now;
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);
     keys_.advance(nowMicros());
@@ -258,12 +266,13 @@ class SdlPlatform final : public Platform,
       SDL_Event e;
       if (!window_.isOpen()) {
         std::this_thread::sleep_for(std::chrono::microseconds(span));
-      } else if (span >= 1000) {
-        if (SDL_WaitEventTimeout(&e, static_cast<int>(span / 1000))) handle(e);
       } else {
-        std::this_thread::sleep_for(std::chrono::microseconds(span));
+        // Whole milliseconds, rounded up: one wake-up per wait (the BIOS
+        // wait itself counts in steps of 976 us).
+        if (SDL_WaitEventTimeout(&e, static_cast<int>((span + 999) / 1000))) handle(e);
       }
     }
+    pumped_ = false;  // after a sleep, always look
     pump();
     spendScriptWait(nowMicros() - before);
   }
@@ -327,6 +336,8 @@ class SdlPlatform final : public Platform,
   std::chrono::steady_clock::time_point start_;
   bool sdlStarted_ = false;
   bool closeRequested_ = false;
+  bool pumped_ = false;
+  std::uint64_t lastPump_ = 0;
   SdlWindow window_;
   SdlTone tone_;
   pckeys::BiosKeyboard keys_;
@@ -335,8 +346,6 @@ class SdlPlatform final : public Platform,
 
 }  // namespace
 
-std::unique_ptr<Platform> makeSdlPlatform(const SdlOptions& options) {
-  return std::make_unique<SdlPlatform>(options);
-}
+std::unique_ptr<Platform> makeSdlPlatform(const SdlOptions& options) { return std::make_unique<SdlPlatform>(options); }
 
 }  // namespace orbivex

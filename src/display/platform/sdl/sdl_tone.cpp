@@ -1,5 +1,7 @@
 #include "display/platform/sdl/sdl_tone.h"
 
+#include <cfenv>
+
 #include <algorithm>
 #include <cstring>
 
@@ -12,11 +14,25 @@ constexpr int kRate = 48000;
 constexpr Uint16 kBufferSamples = 2048;
 // A quarter of full scale: the speaker's square wave is harsh enough.
 constexpr Sint16 kAmplitude = 8192;
+// The silence, in hundredths of a second, that keeps a tone that follows
+// another one straight away a tone of its own, as switching the speaker off
+// and on again does.
+constexpr int kGapsPerSecond = 100;
 }  // namespace
 
 bool SdlTone::open() {
-  if (device_ != 0) return true;
-  if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  if (tried_) return device_ != 0;
+  tried_ = true;
+  // The audio thread starts from the floating-point state of the thread that
+  // creates it; the calculator's arithmetic traps must not follow it there,
+  // where no report could be drawn.
+  fenv_t calculatorEnv;
+  feholdexcept(&calculatorEnv);
+  struct RestoreEnv {
+    fenv_t* env;
+    ~RestoreEnv() { fesetenv(env); }
+  } restore{&calculatorEnv};
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   SDL_AudioSpec want{};
   want.freq = kRate;
   want.format = AUDIO_S16SYS;
@@ -31,6 +47,7 @@ bool SdlTone::open() {
     return false;
   }
   rate_ = have.freq;
+  bufferSamples_ = have.samples;
   SDL_PauseAudioDevice(device_, 0);
   return true;
 }
@@ -55,6 +72,11 @@ void SdlTone::start(double hz, std::uint64_t nowMicros) {
   Burst b;
   b.hz = hz;
   b.startedAt = nowMicros;
+  // The audio thread fills whole buffers ahead of the clock. A tone that
+  // begins from silence therefore starts one buffer late, so that it never
+  // gets ahead of the time it has been on (its length is only known at
+  // stop); one that follows another starts after the short gap.
+  b.lead = static_cast<std::uint64_t>(bursts_.empty() ? bufferSamples_ : rate_ / kGapsPerSecond);
   bursts_.push_back(b);
   SDL_UnlockAudioDevice(device_);
 }
@@ -83,6 +105,13 @@ void SdlTone::fill(Sint16* out, int samples) {
   int i = 0;
   while (i < samples && !bursts_.empty()) {
     Burst& b = bursts_.front();
+    if (b.lead > 0) {
+      const int quiet = static_cast<int>(std::min<std::uint64_t>(b.lead, static_cast<std::uint64_t>(samples - i)));
+      std::memset(out + i, 0, static_cast<std::size_t>(quiet) * sizeof(Sint16));
+      b.lead -= static_cast<std::uint64_t>(quiet);
+      i += quiet;
+      continue;
+    }
     const double step = b.hz / rate_;
     int n = samples - i;
     if (!b.open) n = static_cast<int>(std::min<std::uint64_t>(static_cast<std::uint64_t>(n), b.length - b.produced));

@@ -1,6 +1,7 @@
 #include "display/platform/sdl/sdl_window.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -24,9 +25,9 @@ bool driverRequested(std::string_view driver) {
     std::string_view item = list.substr(0, comma);
     while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
     while (!item.empty() && item.back() == ' ') item.remove_suffix(1);
-    if (item.size() == driver.size() &&
-        std::equal(item.begin(), item.end(), driver.begin(),
-                   [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; }))
+    if (item.size() == driver.size() && std::equal(item.begin(), item.end(), driver.begin(), [](char a, char b) {
+          return std::tolower(static_cast<unsigned char>(a)) == b;
+        }))
       return true;
     if (comma == std::string_view::npos) break;
     list.remove_prefix(comma + 1);
@@ -98,8 +99,17 @@ bool SdlWindow::open(int scale, bool fullscreen, std::string& error) {
 }
 
 bool SdlWindow::createRenderer(std::string& error) {
+  // A renderer asked for by name is used. Otherwise an X11 window, whose
+  // size is in pixels, gets the window surface: exact, and cheapest both in
+  // time (only changed rectangles reach the server) and in memory (no GPU
+  // driver loaded). Where the desktop scales windows (HiDPI), an accelerated
+  // renderer gives the picture in device pixels.
   const char* wanted = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-  software_ = wanted && SDL_strcasecmp(wanted, "software") == 0;
+  const char* video = SDL_GetCurrentVideoDriver();
+  if (wanted && *wanted)
+    software_ = SDL_strcasecmp(wanted, "software") == 0;
+  else
+    software_ = video && SDL_strcmp(video, "x11") == 0;
   if (!software_) {
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     // Without an accelerated renderer the window surface is the cheaper way.
@@ -111,6 +121,9 @@ bool SdlWindow::createRenderer(std::string& error) {
 
 bool SdlWindow::buildSoftwareRenderer(std::string& error) {
   destroyRenderer();
+  // The native surface, not one SDL would emulate through a GPU renderer
+  // (the environment variable still decides when it is set).
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   surface_ = SDL_GetWindowSurface(window_);
   if (!surface_) {
     error = SDL_GetError();
@@ -166,8 +179,7 @@ SdlWindow::Placement SdlWindow::placement() const {
   }
   p.scale = std::min(p.outputWidth / kW, p.outputHeight / kH);
   if (p.scale >= 1) {
-    p.picture = {(p.outputWidth - kW * p.scale) / 2, (p.outputHeight - kH * p.scale) / 2, kW * p.scale,
-                 kH * p.scale};
+    p.picture = {(p.outputWidth - kW * p.scale) / 2, (p.outputHeight - kH * p.scale) / 2, kW * p.scale, kH * p.scale};
   } else {
     // Smaller than the picture (a tiny full screen): shrink it, still 4:3.
     const double s = std::min(p.outputWidth / double(kW), p.outputHeight / double(kH));

@@ -3,13 +3,12 @@
 // nearest-neighbour scaling, the picture centred at 4:3 in the border
 // colour, and only the changed bands sent on each present.
 
+#include <SDL.h>
+
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#define SDL_MAIN_HANDLED
-#include <SDL.h>
 
 #include "display/platform/vga_adapter.h"
 
@@ -70,10 +69,10 @@ class SdlWindow {
   SDL_Surface* surface_ = nullptr;
   bool videoStarted_ = false;
 
-  bool rebuild_ = false;     // the window surface must be fetched again
-  bool fullUpload_ = true;   // the texture holds nothing valid
-  bool repaint_ = true;      // the whole window must be drawn
-  bool repush_ = false;      // the window only needs the surface sent again
+  bool rebuild_ = false;    // the window surface must be fetched again
+  bool fullUpload_ = true;  // the texture holds nothing valid
+  bool repaint_ = true;     // the whole window must be drawn
+  bool repush_ = false;     // the window only needs the surface sent again
   std::array<std::uint32_t, 16> lut_{};
   std::vector<std::uint32_t> staging_;
   std::vector<SDL_Rect> rects_;
