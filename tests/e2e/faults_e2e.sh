@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# The window program where the machine lacks something:
+#   - with no display to open a window on, it prints the halt-code-4 report
+#     on standard error and exits with status 4;
+#   - with no audio device, each rejected entry still blocks for 0.4 s and
+#     the keys typed meanwhile are not lost.
+# Usage: faults_e2e.sh PATH_TO_ORBIVEX   (needs Xvfb, xdotool, python3)
+set -euo pipefail
+app=$(realpath "${1:?usage: faults_e2e.sh PATH_TO_ORBIVEX}")
+fail() {
+  echo "faults_e2e: FAIL: $*" >&2
+  exit 1
+}
+work=$(mktemp -d "${TMPDIR:-/tmp}/orbivex-faults.XXXXXX")
+xvfb_pid=""
+app_pid=""
+cleanup() {
+  [ -n "$app_pid" ] && { kill "$app_pid" 2>/dev/null || true; wait "$app_pid" 2>/dev/null || true; }
+  [ -n "$xvfb_pid" ] && { kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; }
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# 1. No display at all.
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$app" 2>"$work/err.txt" >/dev/null </dev/null || status=$?
+[ "$status" -eq 4 ] || fail "without a display the exit status was $status, not 4"
+grep -qF "Needs a VGA colour monitor. EGA won't do" "$work/err.txt" ||
+  fail "the halt-code-4 text is not on standard error: $(cat "$work/err.txt")"
+grep -qF "Programme can't run..." "$work/err.txt" || fail "'Programme can't run...' is missing"
+echo "faults_e2e: no display: status 4 with its report on standard error"
+
+# 2. No audio device: SDL is pointed at an audio driver that does not exist.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(cat "$work/display")"
+# Four rejected entries typed by the program itself: 1.6 s of tones, during
+# which xdotool types a valid entry and Alt+X.
+start=$(date +%s%N)
+SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=no-such-driver SDL_RENDER_DRIVER=software \
+  "$app" --scale 1 --keys 'G99<Enter>G99<Enter>G99<Enter>G99<Enter>' --report "$work/report.json" \
+  2>"$work/app.log" &
+app_pid=$!
+wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^orbivex$' | head -n 1) || fail "no window"
+xdotool windowfocus --sync "$wid"
+xdotool key --delay 40 h Home 2 9 0 space space space Return
+xdotool key alt+x
+status=0
+wait "$app_pid" || status=$?
+app_pid=""
+elapsed_ms=$(( ($(date +%s%N) - start) / 1000000 ))
+[ "$status" -eq 0 ] || fail "exit status $status after Alt+X"
+python3 - "$work/report.json" "$elapsed_ms" <<'PY'
+import json, sys
+report = json.load(open(sys.argv[1]))
+elapsed = int(sys.argv[2])
+fields = report["fields"]
+problems = []
+if report["tones"] != 4:
+    problems.append(f"{report['tones']} tones, not 4")
+if elapsed < 1600:
+    problems.append(f"the run took {elapsed} ms: four silent tones must block 1.6 s")
+if fields["1"] != 0:
+    problems.append(f"field 1 is {fields['1']}: the rejected entries were stored")
+if abs(fields["4"] - 290.0) > 1e-9:
+    problems.append(f"field 4 is {fields['4']}, not 290: keys typed during the tones were lost")
+if problems:
+    print("faults_e2e: FAIL: " + "; ".join(problems), file=sys.stderr)
+    sys.exit(1)
+print(f"faults_e2e: no audio device: 4 tones in {elapsed} ms, the keys typed meanwhile arrived")
+PY
