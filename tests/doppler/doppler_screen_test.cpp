@@ -28,14 +28,7 @@ struct Screen {
     display.captureRomFont();
     platform.vga().setVideoMode(VgaAdapter::kGraphicsMode);
   }
-  std::string cells(int column, int row, int count) {
-    std::string s;
-    for (int c = column; c < column + count; ++c) {
-      const std::uint8_t ch = display.readCharAt(c, row);
-      s += ch == 0 ? ' ' : static_cast<char>(ch);
-    }
-    return s;
-  }
+  std::string cells(int column, int row, int count) const { return platform.vga().cellsText(column, row, count); }
   // Colour indexes found in a span of cells of one row, as a bit set.
   std::uint32_t colours(int column, int row, int count) const {
     std::uint32_t set = 0;

@@ -65,11 +65,7 @@ void checkInvariants(const Calculator& calc, const HeadlessPlatform& platform) {
     const auto i = static_cast<std::size_t>(f);
     std::string want = formatValue(copy, copy.fieldValues[i], f);
     want.resize(6, ' ');
-    std::string got;
-    for (int c = 0; c < 6; ++c) {
-      const std::uint8_t ch = platform.vga().characterAt(fieldColumn[i] + c, fieldRow[i]);
-      got += ch == 0 ? ' ' : static_cast<char>(ch);
-    }
+    std::string got = platform.vga().cellsText(fieldColumn[i], fieldRow[i], 6);
     if (f == s.currentField) {
       // The cursor cell may be drawn over; compare the other five.
       const int at = column - 1;

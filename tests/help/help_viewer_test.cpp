@@ -96,14 +96,7 @@ class HelpViewer : public ::testing::Test {
   }
 
   // `count` cells of a row as the read-back recognises them, 00h as a blank.
-  std::string cells(int column, int row, int count) {
-    std::string s;
-    for (int c = column; c < column + count; ++c) {
-      const std::uint8_t ch = display.readCharAt(c, row);
-      s += ch == 0 ? ' ' : static_cast<char>(ch);
-    }
-    return s;
-  }
+  std::string cells(int column, int row, int count) const { return platform.vga().cellsText(column, row, count); }
   // Columns 1..77, where the help lines stand.
   std::string rowText(int row) { return cells(1, row, 77); }
   // Colour indexes found on a row, as a bit set.

@@ -27,14 +27,7 @@ struct Session {
   }
 
   // `count` cells of a row as the read-back sees them (00h as a blank).
-  std::string cells(int column, int row, int count) const {
-    std::string s;
-    for (int c = column; c < column + count; ++c) {
-      const std::uint8_t ch = platform.vga().characterAt(c, row);
-      s += ch == 0 ? ' ' : static_cast<char>(ch);
-    }
-    return s;
-  }
+  std::string cells(int column, int row, int count) const { return platform.vga().cellsText(column, row, count); }
   // Text drawn by XOR onto a fill of colour `fill` (the bars, the crash
   // report): a pixel counts as set where it differs from the fill.
   std::string textOn(int column, int row, int count, std::uint8_t fill) const {
