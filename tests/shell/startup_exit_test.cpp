@@ -254,7 +254,10 @@ TEST(Process, HeadlessRunWritesPictureTextAndReport) {
   EXPECT_NE(report.find("\"exitCode\":null"), std::string::npos);
   int w = 0, h = 0;
   std::vector<std::uint8_t> rgb;
-  EXPECT_TRUE(readPng(dir + "/s.png", w, h, rgb));
+  ASSERT_TRUE(readPng(dir + "/s.png", w, h, rgb));
+  // The saved picture is, pixel for pixel, what the same keys draw.
+  Session same("F144   <Enter>");
+  EXPECT_EQ(rgb, same.platform.vga().renderRgb());
   EXPECT_EQ(runBinary("--headless --keys '<A-x>' --report " + dir + "/e.json"), 0);
   std::ifstream ended(dir + "/e.json");
   std::string endReport((std::istreambuf_iterator<char>(ended)), {});
