@@ -50,12 +50,20 @@ int main(int argc, char** argv) {
 
   long fed = 0;
   long peakAfterThousand = 0;
+  long peakEnd = 0;
   using Clock = std::chrono::steady_clock;
   Clock::time_point sliceStart = Clock::now();
   std::vector<double> microsPerKey;  // per slice of 100000 keys
   const long slice = total >= 1000000 ? 100000 : std::max(1L, total / 10);
   platform.setPollObserver([&] {
-    if (!platform.scriptEmpty() || fed >= total) return;
+    if (!platform.scriptEmpty()) return;
+    if (fed >= total) {
+      // Every keystroke has been handled. Measured here, before the end of
+      // the script unwinds the run (the first exception of a process makes
+      // the unwinder allocate its tables, which is no growth per key).
+      if (peakEnd == 0) peakEnd = peakResidentKb();
+      return;
+    }
     for (const ScriptEvent& e : round.events) {
       if (fed >= total) break;
       platform.addEvents({e});
@@ -68,7 +76,6 @@ int main(int argc, char** argv) {
     }
   });
   const int status = calc.run({});
-  const long peakEnd = peakResidentKb();
   std::filesystem::remove_all(dir);
 
   std::printf("keystrokes: %ld, tones: %llu\n", fed, static_cast<unsigned long long>(calc.tonesSounded()));
