@@ -148,3 +148,26 @@ TEST(DiskFiles, ReplaceKeepsOldFileWhenTheNameIsADirectory) {
 
 }  // namespace
 }  // namespace orbivex
+
+namespace orbivex {
+namespace {
+
+TEST(ScriptQueue, WaitsRunDownAndZeroWaitsNeverStandAtTheHead) {
+  ScriptQueue q;
+  q.add(parseKeyScript("<wait:0>a<wait:0><wait:2>b<RShift><Win>").events);
+  ASSERT_TRUE(q.headIs(ScriptEvent::Kind::Key)) << "a leading zero wait is already over";
+  EXPECT_EQ(q.takeKey().character, 'a');
+  EXPECT_EQ(q.headWaitMicros(), 2000u) << "the zero wait after the key went with it";
+  EXPECT_EQ(q.spendWaits(500), 0u);
+  EXPECT_EQ(q.headWaitMicros(), 1500u);
+  EXPECT_EQ(q.spendWaits(4000), 2500u) << "what no wait took is handed back";
+  EXPECT_EQ(q.takeHeldShifts(), 0) << "a key, not a held shift, is at the head";
+  EXPECT_EQ(q.takeKey().character, 'b');
+  EXPECT_FALSE(q.takeControllerByte().has_value());
+  EXPECT_EQ(q.takeHeldShifts(), shiftbits::kRightShift);
+  EXPECT_EQ(q.takeControllerByte().value_or(0), 0x5B);
+  EXPECT_TRUE(q.empty());
+}
+
+}  // namespace
+}  // namespace orbivex

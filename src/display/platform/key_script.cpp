@@ -1,5 +1,6 @@
 #include "display/platform/key_script.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <charconv>
@@ -144,6 +145,64 @@ KeyScript parseKeyScript(std::string_view text) {
     ++i;
   }
   return script;
+}
+
+}  // namespace orbivex
+
+namespace orbivex {
+
+void ScriptQueue::add(const std::vector<ScriptEvent>& events) {
+  for (const ScriptEvent& e : events)
+    pending_.push_back({e, e.kind == ScriptEvent::Kind::Wait ? std::uint64_t{e.millis} * 1000 : 0});
+  dropFinishedWaits();
+}
+
+void ScriptQueue::pop() {
+  pending_.pop_front();
+  dropFinishedWaits();
+}
+
+void ScriptQueue::dropHead() { pop(); }
+
+KeyCode ScriptQueue::takeKey() {
+  const KeyCode k = pending_.front().event.key;
+  pop();
+  return k;
+}
+
+std::uint16_t ScriptQueue::takeHeldShifts() {
+  if (!headIs(ScriptEvent::Kind::Hold)) return 0;
+  const std::uint16_t bits = pending_.front().event.shiftBits;
+  pop();
+  return bits;
+}
+
+std::optional<std::uint8_t> ScriptQueue::takeControllerByte() {
+  if (!headIs(ScriptEvent::Kind::Controller)) return std::nullopt;
+  const std::uint8_t byte = pending_.front().event.controllerByte;
+  pop();
+  return byte;
+}
+
+std::uint64_t ScriptQueue::headWaitMicros() const {
+  return headIs(ScriptEvent::Kind::Wait) ? pending_.front().remainingMicros : 0;
+}
+
+std::uint64_t ScriptQueue::spendWaits(std::uint64_t micros) {
+  while (micros > 0 && headIs(ScriptEvent::Kind::Wait)) {
+    Pending& head = pending_.front();
+    const std::uint64_t step = std::min(micros, head.remainingMicros);
+    head.remainingMicros -= step;
+    micros -= step;
+    if (head.remainingMicros == 0) pending_.pop_front();
+  }
+  dropFinishedWaits();  // also those that were already over
+  return micros;
+}
+
+void ScriptQueue::dropFinishedWaits() {
+  // A wait of zero length is over as soon as it is reached.
+  while (headIs(ScriptEvent::Kind::Wait) && pending_.front().remainingMicros == 0) pending_.pop_front();
 }
 
 }  // namespace orbivex

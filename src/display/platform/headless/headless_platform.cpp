@@ -20,10 +20,7 @@ std::uint64_t microsOfTick(std::uint64_t tick) {
 
 HeadlessPlatform::HeadlessPlatform(std::vector<ScriptEvent> script) { addEvents(script); }
 
-void HeadlessPlatform::addEvents(const std::vector<ScriptEvent>& events) {
-  for (const ScriptEvent& e : events)
-    script_.push_back({e, e.kind == ScriptEvent::Kind::Wait ? std::uint64_t{e.millis} * 1000 : 0});
-}
+void HeadlessPlatform::addEvents(const std::vector<ScriptEvent>& events) { script_.add(events); }
 
 bool HeadlessPlatform::addScript(std::string_view notation) {
   KeyScript parsed = parseKeyScript(notation);
@@ -47,69 +44,40 @@ bool HeadlessPlatform::keyWaiting() {
     throw ScriptExhausted{};
   }
   pollTookEvent_ = false;
-  return script_.front().event.kind == ScriptEvent::Kind::Key;
+  return script_.headIs(ScriptEvent::Kind::Key);
 }
 
 KeyCode HeadlessPlatform::readKeystroke() {
   for (;;) {
     if (script_.empty()) throw ScriptExhausted{};
-    Pending& head = script_.front();
-    switch (head.event.kind) {
-      case ScriptEvent::Kind::Key: {
-        const KeyCode k = head.event.key;
-        script_.pop_front();
-        return k;
-      }
-      case ScriptEvent::Kind::Wait:
-        passTime(head.remainingMicros);
-        break;
-      default:  // a held key nobody polled is released unseen
-        script_.pop_front();
-        break;
-    }
+    if (script_.headIs(ScriptEvent::Kind::Key)) return script_.takeKey();
+    if (script_.headIs(ScriptEvent::Kind::Wait))
+      passTime(script_.headWaitMicros());
+    else
+      script_.dropHead();  // a held key nobody polled is released unseen
   }
 }
 
 std::uint16_t HeadlessPlatform::extendedShiftStates() {
-  if (!script_.empty() && script_.front().event.kind == ScriptEvent::Kind::Hold) {
-    const std::uint16_t bits = script_.front().event.shiftBits;
-    script_.pop_front();
-    pollTookEvent_ = true;
-    return bits;
-  }
-  return 0;
+  if (!script_.headIs(ScriptEvent::Kind::Hold)) return 0;
+  pollTookEvent_ = true;
+  return script_.takeHeldShifts();
 }
 
 std::uint8_t HeadlessPlatform::controllerByte() {
-  if (!script_.empty() && script_.front().event.kind == ScriptEvent::Kind::Controller) {
-    const std::uint8_t byte = script_.front().event.controllerByte;
-    script_.pop_front();
-    pollTookEvent_ = true;
-    return byte;
-  }
-  return 0;
+  const std::optional<std::uint8_t> byte = script_.takeControllerByte();
+  if (!byte) return 0;
+  pollTookEvent_ = true;
+  return *byte;
 }
 
 std::uint32_t HeadlessPlatform::tickCount() { return static_cast<std::uint32_t>(ticksAt(nowMicros_)); }
 
 void HeadlessPlatform::passTime(std::uint64_t micros) {
-  while (micros > 0) {
-    if (!script_.empty() && script_.front().event.kind == ScriptEvent::Kind::Wait) {
-      Pending& head = script_.front();
-      const std::uint64_t step = std::min(micros, head.remainingMicros);
-      head.remainingMicros -= step;
-      nowMicros_ += step;
-      micros -= step;
-      if (head.remainingMicros == 0) script_.pop_front();
-    } else {
-      nowMicros_ += micros;
-      micros = 0;
-    }
-  }
-  // A wait of zero length at the head is over as soon as it is reached.
-  while (!script_.empty() && script_.front().event.kind == ScriptEvent::Kind::Wait &&
-         script_.front().remainingMicros == 0)
-    script_.pop_front();
+  // Scripted waits at the head run down with the time; the clock moves by
+  // all of it either way.
+  script_.spendWaits(micros);
+  nowMicros_ += micros;
 }
 
 void HeadlessPlatform::waitMicroseconds(std::uint32_t micros) { passTime(micros); }
@@ -118,15 +86,14 @@ void HeadlessPlatform::idleUntilTick(std::uint32_t tick) {
   if (idleObserver_) idleObserver_();
   for (;;) {
     if (script_.empty()) throw ScriptExhausted{};
-    Pending& head = script_.front();
-    if (head.event.kind == ScriptEvent::Kind::Key) return;
-    if (head.event.kind != ScriptEvent::Kind::Wait) {
-      script_.pop_front();  // shift keys and controller bytes mean nothing here
+    if (script_.headIs(ScriptEvent::Kind::Key)) return;
+    if (!script_.headIs(ScriptEvent::Kind::Wait)) {
+      script_.dropHead();  // shift keys and controller bytes mean nothing here
       continue;
     }
     if (ticksAt(nowMicros_) >= tick) return;
     const std::uint64_t due = microsOfTick(tick) - nowMicros_;
-    passTime(std::min(due, head.remainingMicros));
+    passTime(std::min(due, script_.headWaitMicros()));
     if (ticksAt(nowMicros_) >= tick) return;
   }
 }

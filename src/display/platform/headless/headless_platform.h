@@ -87,11 +87,7 @@ class HeadlessPlatform final : public Platform,
   void passTime(std::uint64_t micros);
   std::string pathOf(const std::string& name) const;
 
-  struct Pending {
-    ScriptEvent event;
-    std::uint64_t remainingMicros = 0;
-  };
-  std::deque<Pending> script_;
+  ScriptQueue script_;
   std::uint64_t nowMicros_ = 0;
   std::deque<ToneRecord> tones_;
   std::uint64_t toneCount_ = 0;

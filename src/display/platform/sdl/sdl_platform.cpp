@@ -58,8 +58,7 @@ class SdlPlatform final : public Platform,
                           private DiskService {
  public:
   explicit SdlPlatform(const SdlOptions& options) : options_(options), start_(std::chrono::steady_clock::now()) {
-    for (const ScriptEvent& e : options.initialKeys)
-      script_.push_back({e, e.kind == ScriptEvent::Kind::Wait ? std::uint64_t{e.millis} * 1000 : 0});
+    script_.add(options.initialKeys);
   }
   ~SdlPlatform() override {
     tone_.close();
@@ -107,18 +106,12 @@ class SdlPlatform final : public Platform,
   }
 
  private:
-  struct Pending {
-    ScriptEvent event;
-    std::uint64_t remainingMicros = 0;
-  };
-
   // --- KeyboardService ---
 
   bool keyWaiting() override {
     pump();
-    dropFinishedWaits();
     if (!script_.empty()) {
-      if (script_.front().event.kind == ScriptEvent::Kind::Key) return true;
+      if (script_.headIs(ScriptEvent::Kind::Key)) return true;
     } else if (keys_.keyWaiting() || endRequested()) {
       return true;
     }
@@ -129,22 +122,12 @@ class SdlPlatform final : public Platform,
   KeyCode readKeystroke() override {
     for (;;) {
       pump();
-      dropFinishedWaits();
       if (!script_.empty()) {
-        Pending& head = script_.front();
-        switch (head.event.kind) {
-          case ScriptEvent::Kind::Key: {
-            const KeyCode k = head.event.key;
-            script_.pop_front();
-            return k;
-          }
-          case ScriptEvent::Kind::Wait:
-            sleepUntil(nowMicros() + head.remainingMicros);
-            break;
-          default:  // a held key nobody polled is released unseen
-            script_.pop_front();
-            break;
-        }
+        if (script_.headIs(ScriptEvent::Kind::Key)) return script_.takeKey();
+        if (script_.headIs(ScriptEvent::Kind::Wait))
+          sleepUntil(nowMicros() + script_.headWaitMicros());
+        else
+          script_.dropHead();  // a held key nobody polled is released unseen
         continue;
       }
       if (auto k = keys_.take()) return *k;
@@ -156,20 +139,12 @@ class SdlPlatform final : public Platform,
   std::uint16_t extendedShiftStates() override {
     pump();
     std::uint16_t bits = keys_.pollShiftStates(nowMicros());
-    if (!script_.empty() && script_.front().event.kind == ScriptEvent::Kind::Hold) {
-      bits |= script_.front().event.shiftBits;
-      script_.pop_front();
-    }
-    return bits;
+    return bits | script_.takeHeldShifts();
   }
 
   std::uint8_t controllerByte() override {
     pump();
-    if (!script_.empty() && script_.front().event.kind == ScriptEvent::Kind::Controller) {
-      const std::uint8_t byte = script_.front().event.controllerByte;
-      script_.pop_front();
-      return byte;
-    }
+    if (const auto byte = script_.takeControllerByte()) return *byte;
     return keys_.pollControllerByte(nowMicros());
   }
 
@@ -190,12 +165,10 @@ class SdlPlatform final : public Platform,
     const std::uint64_t due = (std::uint64_t{tick} * kTickMicrosNumerator + kTimerClock - 1) / kTimerClock;
     for (;;) {
       pump();
-      dropFinishedWaits();
       if (!script_.empty()) {
-        const Pending& head = script_.front();
-        if (head.event.kind == ScriptEvent::Kind::Key) return;
-        if (head.event.kind != ScriptEvent::Kind::Wait) {
-          script_.pop_front();  // shift keys and controller bytes mean nothing here
+        if (script_.headIs(ScriptEvent::Kind::Key)) return;
+        if (!script_.headIs(ScriptEvent::Kind::Wait)) {
+          script_.dropHead();  // shift keys and controller bytes mean nothing here
           continue;
         }
       } else if (keys_.keyWaiting() || endRequested()) {
@@ -259,8 +232,7 @@ class SdlPlatform final : public Platform,
     const std::uint64_t before = nowMicros();
     std::uint64_t until = deadline;
     if (const auto due = keys_.nextDue()) until = std::min(until, *due);
-    if (!script_.empty() && script_.front().event.kind == ScriptEvent::Kind::Wait)
-      until = std::min(until, before + script_.front().remainingMicros);
+    if (script_.headIs(ScriptEvent::Kind::Wait)) until = std::min(until, before + script_.headWaitMicros());
     if (until > before) {
       const std::uint64_t span = std::min(until - before, kLongestSleepMicros);
       SDL_Event e;
@@ -274,24 +246,7 @@ class SdlPlatform final : public Platform,
     }
     pumped_ = false;  // after a sleep, always look
     pump();
-    spendScriptWait(nowMicros() - before);
-  }
-
-  void spendScriptWait(std::uint64_t micros) {
-    while (micros > 0 && !script_.empty() && script_.front().event.kind == ScriptEvent::Kind::Wait) {
-      Pending& head = script_.front();
-      const std::uint64_t step = std::min(micros, head.remainingMicros);
-      head.remainingMicros -= step;
-      micros -= step;
-      if (head.remainingMicros == 0) script_.pop_front();
-    }
-    dropFinishedWaits();
-  }
-
-  void dropFinishedWaits() {
-    while (!script_.empty() && script_.front().event.kind == ScriptEvent::Kind::Wait &&
-           script_.front().remainingMicros == 0)
-      script_.pop_front();
+    script_.spendWaits(nowMicros() - before);
   }
 
   void handle(const SDL_Event& e) {
@@ -341,7 +296,7 @@ class SdlPlatform final : public Platform,
   SdlWindow window_;
   SdlTone tone_;
   pckeys::BiosKeyboard keys_;
-  std::deque<Pending> script_;
+  ScriptQueue script_;
 };
 
 }  // namespace
