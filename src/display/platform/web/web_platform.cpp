@@ -229,8 +229,9 @@ class WebPlatform final : public Platform,
 
   // The program found no key waiting: every key event so far is handled.
   void noteSeen() {
-    if (seen_ == events_) return;
+    if (seen_ == events_ && seenReported_) return;
     seen_ = events_;
+    seenReported_ = true;
     jsReportKeys(static_cast<double>(events_), static_cast<double>(seen_));
   }
 
@@ -351,6 +352,7 @@ class WebPlatform final : public Platform,
   bool numLock_ = false;
   std::uint64_t events_ = 0;
   std::uint64_t seen_ = 0;
+  bool seenReported_ = false;
 };
 
 }  // namespace
