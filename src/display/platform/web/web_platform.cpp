@@ -183,6 +183,7 @@ class WebPlatform final : public Platform,
     for (;;) {
       keys_.advance(nowMicros());
       if (keys_.keyWaiting() || tickCount() >= tick) return;
+      noteSeen();  // woken by an event that made no keystroke (a key let go)
       sleepUntil(due, true);
     }
   }
