@@ -149,9 +149,11 @@ double lastPerigeeBefore(double julianDay) {
     double older = coarseDistanceKm(sampleTime(k + 1) + deltaTDays);
     if (current < newer && current <= older && current < kMeanDistanceKm) {
       double perigee = refinePerigee(sampleTime(k + 1), sampleTime(k - 1), deltaTDays);
-      if (perigee <= julianDay) return perigee;
+      // A perigee found a few seconds after `julianDay` is this one, within
+      // the search's tolerance.
+      if (perigee <= julianDay + kPerigeeToleranceDays) return std::fmin(perigee, julianDay);
     }
-    if (current < fallbackDistance && sampleTime(k) <= julianDay) {
+    if (current < fallbackDistance) {
       fallback = sampleTime(k);
       fallbackDistance = current;
     }
@@ -170,13 +172,9 @@ MoonView moonView(GeoPosition station, double julianDay) {
   view.dayOfLunarMonth = julianDay - view.lastPerigee;
   view.latitudeMagnitude = std::fabs(station.latitude);
 
-  double siderealDegrees;
-  {
-      siderealDegrees = ln_get_apparent_sidereal_time(julianDay) * 15.0;
-  }
   // The local apparent sidereal angle: the right ascension on the station's
   // meridian.
-  double localSidereal = siderealDegrees + station.longitude;
+  double localSidereal = ln_get_apparent_sidereal_time(julianDay) * 15.0 + station.longitude;
 
   // The station's place from the Earth's centre, in the same equatorial
   // frame as the Moon: geocentric latitude from the oblate figure.

@@ -19,11 +19,11 @@ struct MoonView {
   // From the station to the centre of the Moon, km.
   double distanceKm = 0.0;
   // Seen from the station (topocentric): declination in degrees; hour angle
-  // in degrees EAST of the meridian, -180 to 180, so +90 is at moonrise for
-  // a Moon on the equator, 0 at the upper transit and -90 at moonset (the
-  // astronomers' hour angle with the sign turned round); altitude above the
-  // horizon in degrees, without refraction, negative when the Moon is below
-  // the horizon.
+  // in degrees EAST of the meridian, -180 to 180: 0 at the upper transit,
+  // positive before it, +90 at moonrise and -90 at moonset when the station
+  // or the Moon is on the equator (the astronomers' hour angle with the sign
+  // turned round); altitude above the horizon in degrees, without
+  // refraction, negative when the Moon is below the horizon.
   double declination = 0.0;
   double hourAngle = 0.0;
   double altitude = 0.0;

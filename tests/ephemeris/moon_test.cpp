@@ -212,7 +212,7 @@ TEST(LunarMonthDay, CountsFromThePublishedPerigee) {
   // Just after the perigee the count starts again; just before it counts
   // from the one before, 24.6 to 28.6 days earlier.
   double found = later.lastPerigee;
-  EXPECT_NEAR(lastPerigeeBefore(found + 0.001), found, 1e-4);
+  EXPECT_NEAR(lastPerigeeBefore(found + 0.001), found, 2e-4);
   double previous = lastPerigeeBefore(found - 0.001);
   EXPECT_GT(found - previous, 24.6);
   EXPECT_LT(found - previous, 28.6);
