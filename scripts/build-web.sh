@@ -8,7 +8,7 @@ scripts/install-deps.sh web
 # Debian installs the JavaScript modules emscripten's optimiser needs
 # (acorn) where node does not look by itself.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-emcmake cmake -S web -B build-web/cmake -G Ninja -DCMAKE_BUILD_TYPE=Release \
+emcmake cmake -S . -B build-web/cmake -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DORBIVEX_SITE_DIR="$PWD/build-web/site" >/dev/null
 cmake --build build-web/cmake -j"${WEB_JOBS:-6}"
 echo "site: $PWD/build-web/site"

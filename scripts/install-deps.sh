@@ -2,7 +2,7 @@
 # Installs the Debian packages a build needs that this machine lacks.
 # Usage: scripts/install-deps.sh [run|test|web|webtest]
 set -euo pipefail
-packages=(build-essential cmake ninja-build pkg-config libpng-dev nlohmann-json3-dev libsdl2-dev)
+packages=(build-essential cmake ninja-build pkg-config libpng-dev nlohmann-json3-dev libsdl2-dev libnova-dev)
 case "${1:-run}" in
   # The browser build; its tests drive Debian's Chromium from node.
   web) packages=(cmake ninja-build emscripten nodejs) ;;
@@ -10,7 +10,8 @@ case "${1:-run}" in
 esac
 if [ "${1:-run}" = test ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev python3 clang libclang-rt-14-dev
-             xvfb xauth xdotool x11-apps imagemagick)
+             xvfb xauth xdotool x11-apps imagemagick
+             lintian appstream desktop-file-utils file)
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -1,5 +1,6 @@
 #include "shell/options.h"
 
+#include <cctype>
 #include <charconv>
 
 namespace orbivex {
@@ -8,6 +9,20 @@ Options parseOptions(const std::vector<std::string>& args) {
   Options o;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
+    // Short options are a dash and a letter; a dash and a digit (or "$")
+    // is a colour number such as -0.
+    const bool shortOption = a.size() >= 2 && a[0] == '-' && std::isalpha(static_cast<unsigned char>(a[1]));
+    if (shortOption) {
+      if (a == "-h") {
+        o.help = true;
+      } else if (a == "-V") {
+        o.version = true;
+      } else {
+        o.error = "unknown option " + a;
+        return o;
+      }
+      continue;
+    }
     if (a.rfind("--", 0) != 0) {
       o.colourArgs.push_back(a);
       continue;
@@ -24,7 +39,6 @@ Options parseOptions(const std::vector<std::string>& args) {
       o.headless = true;
     } else if (a == "--keys") {
       if (!value(o.keys)) return o;
-      o.haveKeys = true;
     } else if (a == "--keys-file") {
       if (!value(o.keysFile)) return o;
     } else if (a == "--screenshot") {
@@ -43,6 +57,14 @@ Options parseOptions(const std::vector<std::string>& args) {
         return o;
       }
       o.scale = v;
+    } else if (a == "--station") {
+      if (!value(o.station)) return o;
+    } else if (a == "--csv") {
+      if (!value(o.csv)) return o;
+    } else if (a == "--moon") {
+      if (!value(o.moon)) return o;
+    } else if (a == "--at") {
+      if (!value(o.at)) return o;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
     } else if (a == "--help") {
@@ -55,6 +77,35 @@ Options parseOptions(const std::vector<std::string>& args) {
     }
   }
   return o;
+}
+
+std::optional<int> parseColourParameter(const std::string& text) {
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  int base = 10;
+  if (i < text.size() && text[i] == '$') {
+    base = 16;
+    ++i;
+  }
+  if (i >= text.size()) return std::nullopt;
+  long value = 0;
+  for (; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    int digit;
+    if (std::isdigit(c)) {
+      digit = c - '0';
+    } else if (base == 16 && std::isxdigit(c)) {
+      digit = std::tolower(c) - 'a' + 10;
+    } else {
+      return std::nullopt;
+    }
+    value = value * base + digit;
+    if (value > 0xFFFF) return std::nullopt;  // far outside 0..15 either way
+  }
+  if (negative) value = -value;
+  if (value < 0 || value > 15) return std::nullopt;
+  return static_cast<int>(value);
 }
 
 std::string usageText() {
@@ -71,7 +122,14 @@ std::string usageText() {
          "  --report FILE        when the run stops, save the state as JSON\n"
          "  --scale N            window size: N times 640x480 (default: fit the desktop)\n"
          "  --fullscreen         start in full screen (Alt+Enter toggles)\n"
-         "  --help, --version    print this text or the version and exit\n"
+         "  --station FILE       load the inputs from FILE (JSON) if it exists, and write\n"
+         "                       them back there at the end when they changed\n"
+         "  --moon PLACE         take the Moon distance and the Doppler inputs from the\n"
+         "                       ephemeris; PLACE is a locator (JO01ab) or LAT,LON\n"
+         "  --at TIME            the time for --moon, e.g. 2026-12-22T18:00Z (default now)\n"
+         "  --csv FILE           write every input and result after each recalculation\n"
+         "  -h, --help           print this text and exit\n"
+         "  -V, --version        print the version and exit\n"
          "\n"
          "Keys: F1 help, F2/F3/F4 dish/Yagi/other antenna, F5 Doppler, F9-F12 colours,\n"
          "Alt+X end. Exit status: 0 normal end, 2 bad command line, 3 or 4 failed\n"

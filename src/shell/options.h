@@ -1,6 +1,7 @@
 #pragma once
 // The command line: two colour numbers and the options beside them.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,7 +9,6 @@ namespace orbivex {
 
 struct Options {
   bool headless = false;
-  bool haveKeys = false;
   std::string keys;                 // --keys
   std::string keysFile;             // --keys-file
   std::string screenshot;           // --screenshot FILE
@@ -16,6 +16,10 @@ struct Options {
   std::string report;               // --report FILE
   int scale = 0;                    // --scale N; 0 = fit the desktop
   bool fullscreen = false;
+  std::string station;              // --station FILE
+  std::string csv;                  // --csv FILE
+  std::string moon;                 // --moon LOCATOR or LAT,LON
+  std::string at;                   // --at TIME (UTC); empty: now
   bool help = false;
   bool version = false;
   std::vector<std::string> colourArgs;  // words that are not options
@@ -23,6 +27,11 @@ struct Options {
 };
 
 Options parseOptions(const std::vector<std::string>& args);
+
+// Reads a colour parameter of the command line: optional sign, decimal
+// digits or '$' and hex digits, nothing after them, 0..15. Anything else is
+// no colour (and is ignored by the caller).
+std::optional<int> parseColourParameter(const std::string& text);
 
 // The usage text of --help.
 std::string usageText();

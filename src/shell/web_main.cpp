@@ -2,13 +2,23 @@
 // the web back end and runs it; the page passes the colour parameters of
 // its address (?bg=12&bar=3) as the two words of the command line.
 
-#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "display/platform/web/web_platform.h"
 #include "shell/calculator.h"
+#include "shell/exit_report.h"
+
+namespace {
+
+// The run-time error shown for a C++ exception that nothing inside the
+// program caught. Natively such an exception ends the process; in a page it
+// would leave a dead picture, so it ends the program through the exit
+// report like every other run-time error, at a fixed address.
+constexpr int kUncaughtException = 217;
+
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace orbivex;
@@ -17,11 +27,9 @@ int main(int argc, char** argv) {
   Calculator calculator(*platform);
   try {
     return calculator.run(colourArgs);
-  } catch (const std::exception& e) {
-    platform->consoleMessage(std::string("orbivex: ") + e.what());
   } catch (...) {
-    platform->consoleMessage("orbivex: unexpected failure");
+    const bool graphicsReady = platform->vga().videoMode() == VgaAdapter::kGraphicsMode;
+    showExitReport(calculator.display(), Termination{kUncaughtException, ErrorAddress{}}, graphicsReady);
+    return kUncaughtException;
   }
-  platform->restoreDisplay();
-  return 1;
 }
