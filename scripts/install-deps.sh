@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config libpng-dev nlohmann-json3-dev libsdl2-dev libnova-dev)
 case "${1:-run}" in
   # The browser build; its tests drive Debian's Chromium from node.
-  web) packages=(cmake ninja-build emscripten nodejs) ;;
+  web) packages=(cmake ninja-build emscripten nodejs python3) ;;
   webtest) packages=(cmake ninja-build emscripten nodejs npm chromium) ;;
 esac
 if [ "${1:-run}" = test ]; then
