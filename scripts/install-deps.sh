@@ -6,7 +6,9 @@ packages=(build-essential cmake ninja-build pkg-config libpng-dev nlohmann-json3
 case "${1:-run}" in
   # The browser build; its tests drive Debian's Chromium from node.
   web) packages=(cmake ninja-build emscripten nodejs python3) ;;
-  webtest) packages=(cmake ninja-build emscripten nodejs npm chromium) ;;
+  webtest) packages=(cmake ninja-build emscripten nodejs chromium)
+    # A node from elsewhere (NodeSource's nodejs) brings its own npm.
+    command -v npm >/dev/null || packages+=(npm) ;;
 esac
 if [ "${1:-run}" = test ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev python3 clang libclang-rt-14-dev

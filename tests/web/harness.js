@@ -460,6 +460,7 @@ module.exports = {
   canvasMatching,
   canvasRgb,
   decodePng,
+  dispatch,
   encodePng,
   launchBrowser,
   openCalculator,

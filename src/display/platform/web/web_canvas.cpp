@@ -15,7 +15,7 @@ EM_JS(int, jsOpenCanvas, (), {
   if (!canvas || !canvas.getContext) return 0;
   canvas.width = 640;
   canvas.height = 480;
-  const context = canvas.getContext('2d', {alpha: false});
+  const context = canvas.getContext('2d', {alpha: false, desynchronized: true});
   if (!context) return 0;
   Module.canvas = canvas;
   Module.orbivexContext = context;

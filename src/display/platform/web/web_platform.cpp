@@ -50,9 +50,10 @@ EM_JS(void, jsWake, (), {
 });
 
 // What a test or the page may watch: key events received, key events the
-// program had seen when it last found no key waiting, and the end.
+// program had seen when it last found no key waiting (and when), and the end.
 EM_JS(void, jsReportKeys, (double events, double seen), {
   const status = Module.orbivexStatus || (Module.orbivexStatus = {});
+  if (status.seen !== seen) status.seenAt = performance.now();
   status.events = events;
   status.seen = seen;
 });
