@@ -9,8 +9,8 @@
 #include <string>
 #include <thread>
 
+#include "display/platform/pc_keyboard.h"
 #include "display/platform/posix_files.h"
-#include "display/platform/sdl/bios_keyboard.h"
 #include "display/platform/sdl/sdl_tone.h"
 #include "display/platform/sdl/sdl_window.h"
 

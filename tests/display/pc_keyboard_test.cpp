@@ -1,11 +1,11 @@
-// The window back end's key table and keyboard state, fed with plain key
-// events (USB HID usages, as SDL's scancodes number the keys).
+// The PC keyboard's key table and BIOS keyboard state, fed with plain key
+// events named by their USB HID usages.
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "display/platform/sdl/bios_keyboard.h"
+#include "display/platform/pc_keyboard.h"
 
 namespace orbivex::pckeys {
 namespace {
