@@ -1,7 +1,7 @@
 #include "display/platform/pc_keyboard.h"
 
+#include "display/platform/cp437.h"
 #include "display/platform/key_script.h"
-#include "display/platform/picture_files.h"
 
 namespace orbivex::pckeys {
 
@@ -249,55 +249,6 @@ Translation translateKey(int u, const Modifiers& m, char32_t layoutKey) {
       return out;
   }
   return out;
-}
-
-std::optional<std::uint8_t> cp437FromCodePoint(char32_t cp) {
-  if (cp >= 0x20 && cp < 0x7F) return static_cast<std::uint8_t>(cp);
-  if (cp < 0x80) return std::nullopt;
-  // Encode once, compare with each high character's UTF-8 form.
-  char utf8[4];
-  std::size_t n = 0;
-  if (cp < 0x800) {
-    utf8[0] = static_cast<char>(0xC0 | (cp >> 6));
-    utf8[1] = static_cast<char>(0x80 | (cp & 0x3F));
-    n = 2;
-  } else if (cp < 0x10000) {
-    utf8[0] = static_cast<char>(0xE0 | (cp >> 12));
-    utf8[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    utf8[2] = static_cast<char>(0x80 | (cp & 0x3F));
-    n = 3;
-  } else {
-    return std::nullopt;
-  }
-  const std::string_view want(utf8, n);
-  for (int ch = 0x80; ch < 0x100; ++ch)
-    if (cp437ToUtf8(static_cast<unsigned char>(ch)) == want) return static_cast<std::uint8_t>(ch);
-  return std::nullopt;
-}
-
-std::optional<char32_t> nextCodePoint(std::string_view s, std::size_t& i) {
-  while (i < s.size()) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    const std::size_t len = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
-    if (len == 0 || i + len > s.size()) {
-      ++i;
-      continue;
-    }
-    char32_t cp = len == 1 ? b : (b & (0x7Fu >> len));
-    bool ok = true;
-    for (std::size_t k = 1; k < len && ok; ++k) {
-      const auto c = static_cast<unsigned char>(s[i + k]);
-      ok = (c & 0xC0) == 0x80;
-      cp = (cp << 6) | (c & 0x3Fu);
-    }
-    if (!ok) {
-      ++i;
-      continue;
-    }
-    i += len;
-    return cp;
-  }
-  return std::nullopt;
 }
 
 BiosKeyboard::KeyDownResult BiosKeyboard::keyDown(int u, const Modifiers& m, char32_t layoutKey, bool osRepeat,

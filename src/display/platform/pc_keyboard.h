@@ -167,12 +167,6 @@ struct Translation {
 // decides which letter Alt and Ctrl combinations mean.
 Translation translateKey(int u, const Modifiers& m, char32_t layoutKey);
 
-// The code page 437 character of a Unicode code point, if it has one.
-std::optional<std::uint8_t> cp437FromCodePoint(char32_t cp);
-
-// Decodes UTF-8 text one code point at a time; malformed bytes are skipped.
-std::optional<char32_t> nextCodePoint(std::string_view s, std::size_t& i);
-
 // The keyboard's state between key events. Times are microseconds on any
 // steady clock; the caller passes the current time with every call.
 class BiosKeyboard {

@@ -20,7 +20,4 @@ bool readPng(const std::string& path, int& width, int& height, std::vector<std::
 // it, 00h as a blank and every other code as its code page 437 character.
 std::string screenTextUtf8(const VgaAdapter& vga);
 
-// The UTF-8 form of one code page 437 character.
-std::string cp437ToUtf8(unsigned char ch);
-
 }  // namespace orbivex
