@@ -2,14 +2,30 @@
 
 #include <png.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <optional>
 
 #include "display/platform/cp437.h"
 
 namespace orbivex {
 
 namespace {
+
+constexpr int kCellWidth = 8;
+constexpr int kCellHeight = 16;
+using CellPattern = std::array<std::uint8_t, kCellHeight>;
+
+// The first glyph in code order whose set pixels are `pattern`'s.
+std::optional<std::uint8_t> glyphOf(const std::array<std::uint8_t, 4096>& font, const CellPattern& pattern) {
+  for (int ch = 0; ch < 256; ++ch)
+    if (std::memcmp(&font[static_cast<std::size_t>(ch) * kCellHeight], pattern.data(), kCellHeight) == 0)
+      return static_cast<std::uint8_t>(ch);
+  return std::nullopt;
+}
 
 struct FileCloser {
   void operator()(std::FILE* f) const {
@@ -19,10 +35,47 @@ struct FileCloser {
 
 }  // namespace
 
+std::uint8_t characterSeenAt(const VgaAdapter& vga, int column, int row) {
+  if (vga.videoMode() != VgaAdapter::kGraphicsMode) return vga.characterAt(column, row);
+  if (column < 0 || column >= VgaAdapter::kColumns || row < 0 || row >= VgaAdapter::kRows) return 0;
+  // The cell's colours, at most two, and where the first of them is.
+  const std::uint8_t first = vga.pixel(column * kCellWidth, row * kCellHeight);
+  std::optional<std::uint8_t> second;
+  CellPattern firstInk{};
+  for (int j = 0; j < kCellHeight; ++j) {
+    for (int p = 0; p < kCellWidth; ++p) {
+      const std::uint8_t colour = vga.pixel(column * kCellWidth + p, row * kCellHeight + j);
+      if (colour == first) {
+        firstInk[static_cast<std::size_t>(j)] |= static_cast<std::uint8_t>(0x80 >> p);
+      } else if (!second) {
+        second = colour;
+      } else if (colour != *second) {
+        return 0;
+      }
+    }
+  }
+  if (!second) return 0;  // one colour: nothing drawn on it
+  CellPattern secondInk{};
+  for (int j = 0; j < kCellHeight; ++j)
+    secondInk[static_cast<std::size_t>(j)] = static_cast<std::uint8_t>(~firstInk[static_cast<std::size_t>(j)]);
+  const auto& font = vga.romFont8x16();
+  // On a black background the non-zero colour is the ink, as the BIOS reads it.
+  if (first == 0 || *second == 0) {
+    const CellPattern& nonZero = first == 0 ? secondInk : firstInk;
+    const CellPattern& zero = first == 0 ? firstInk : secondInk;
+    if (const auto ch = glyphOf(font, nonZero)) return *ch;
+    return glyphOf(font, zero).value_or(0);
+  }
+  const auto a = glyphOf(font, firstInk);
+  const auto b = glyphOf(font, secondInk);
+  if (a && b) return std::min(*a, *b);
+  return a ? *a : b.value_or(0);
+}
+
 std::string screenTextUtf8(const VgaAdapter& vga) {
   std::string out;
   for (int r = 0; r < VgaAdapter::kRows; ++r) {
-    for (int c = 0; c < VgaAdapter::kColumns; ++c) appendUtf8(out, cp437CodePoint(vga.characterAt(c, r)));
+    for (int c = 0; c < VgaAdapter::kColumns; ++c) appendUtf8(out, cp437CodePoint(characterSeenAt(vga, c, r)));
     out += '\n';
   }
   return out;

@@ -74,9 +74,9 @@ class TimerService {
 // The speaker driven by interval-timer channel 2.
 class SpeakerService {
  public:
-  static constexpr double kTimerClockHz = 1193182.0;
   virtual ~SpeakerService() = default;
-  // Starts a square wave of kTimerClockHz / divisor; it sounds until toneOff.
+  // Starts a square wave of toneHz(divisor) (timer_ticks.h); it sounds
+  // until toneOff.
   virtual void toneOn(std::uint16_t divisor) = 0;
   virtual void toneOff() = 0;
 };

@@ -13,6 +13,7 @@
 #include "display/platform/posix_files.h"
 #include "display/platform/sdl/sdl_tone.h"
 #include "display/platform/sdl/sdl_window.h"
+#include "display/platform/timer_ticks.h"
 
 namespace orbivex {
 
@@ -32,8 +33,6 @@ static_assert(SDL_SCANCODE_SYSREQ == pckeys::usage::kSysReq &&
 static_assert(SDL_SCANCODE_LCTRL == pckeys::usage::kLeftCtrl && SDL_SCANCODE_RGUI == pckeys::usage::kRightGui);
 
 constexpr KeyCode kAltX{0x00, 0x2D};
-constexpr std::uint64_t kTimerClock = 1193182;
-constexpr std::uint64_t kTickMicrosNumerator = 65536ULL * 1000000ULL;
 constexpr std::uint64_t kForever = std::numeric_limits<std::uint64_t>::max();
 // The longest single sleep; a longer wait is a loop of these.
 constexpr std::uint64_t kLongestSleepMicros = 60ULL * 1000000ULL;
@@ -151,7 +150,7 @@ class SdlPlatform final : public Platform,
   // --- TimerService ---
 
   std::uint32_t tickCount() override {
-    return static_cast<std::uint32_t>(nowMicros() * kTimerClock / kTickMicrosNumerator);
+    return static_cast<std::uint32_t>(ticksAtMicros(nowMicros()));
   }
 
   void waitMicroseconds(std::uint32_t micros) override {
@@ -162,7 +161,7 @@ class SdlPlatform final : public Platform,
   }
 
   void idleUntilTick(std::uint32_t tick) override {
-    const std::uint64_t due = (std::uint64_t{tick} * kTickMicrosNumerator + kTimerClock - 1) / kTimerClock;
+    const std::uint64_t due = microsOfTick(tick);
     for (;;) {
       pump();
       if (!script_.empty()) {
@@ -182,11 +181,10 @@ class SdlPlatform final : public Platform,
   // --- SpeakerService ---
 
   void toneOn(std::uint16_t divisor) override {
-    // The timer counts a divisor of 0 as 65536. Without a sound device the
-    // tone is silent; the wait that follows stays. The tone's time starts
-    // once the device is open.
+    // Without a sound device the tone is silent; the wait that follows
+    // stays. The tone's time starts once the device is open.
     tone_.open();
-    tone_.start(kTimerClockHz / (divisor == 0 ? 65536.0 : divisor), nowMicros());
+    tone_.start(toneHz(divisor), nowMicros());
   }
   void toneOff() override { tone_.stop(nowMicros()); }
 
