@@ -59,7 +59,6 @@ class KeyboardService {
 // The BIOS timer tick count and wait service.
 class TimerService {
  public:
-  static constexpr double kTicksPerSecond = 1193182.0 / 65536.0;
   virtual ~TimerService() = default;
   // The tick count, about 18.2 a second, as the BIOS keeps it.
   virtual std::uint32_t tickCount() = 0;
