@@ -60,12 +60,11 @@ BENCHMARK(BM_FormatValueSingle)->DenseRange(0, static_cast<int>(formatSpread.siz
 void BM_ComputeResults(benchmark::State& state) {
   FieldState fields;
   CalcState calc;
-  int currentField = 1;
-  std::array<int, 2> skip = {17, 18};
+  FaultMonitor monitor;
   calc.wavelength = gainToSize(AntennaType::Dish, fields.fieldValues);
   const FieldId committed = static_cast<FieldId>(state.range(0));
   for (auto _ : state) {
-    computeResults(committed, AntennaType::Dish, fields, calc, currentField, skip);
+    computeResults(committed, fields, calc, monitor, field::kStage1Loss);
     benchmark::DoNotOptimize(fields.fieldValues);
   }
 }

@@ -7,7 +7,7 @@
 
 #include "display/display.h"
 #include "display/platform/headless/headless_platform.h"
-#include "fields/recalculate.h"
+#include "mainscreen/main_screen.h"
 #include "shell/calculator.h"
 
 namespace {
@@ -51,8 +51,7 @@ void BM_ReadScreenTextSixCells(benchmark::State& state) {
   Screen s;
   s.display.drawText(24, 17, " 1296.0");
   for (auto _ : state) {
-    s.display.readScreenText(24, 17, 6);
-    benchmark::DoNotOptimize(s.display.screenText());
+    benchmark::DoNotOptimize(s.display.readScreenText(24, 17, 6));
   }
 }
 BENCHMARK(BM_ReadScreenTextSixCells);
@@ -62,10 +61,14 @@ void BM_RecalculateWithRedraw(benchmark::State& state) {
   Screen s;
   FieldState fields;
   CalcState calc;
-  SharedState shared;
-  shared.currentField = 20;
-  recalculate(s.display, fields, calc, shared);
-  for (auto _ : state) recalculate(s.display, fields, calc, shared);
+  Navigation nav;
+  RepaintState repaint;
+  Colours colours;
+  FaultMonitor monitor;
+  nav.currentField = field::kFrequency;
+  MainScreen screen{s.display, fields, calc, nav, repaint, colours, monitor};
+  screen.recalculate();
+  for (auto _ : state) screen.recalculate();
 }
 BENCHMARK(BM_RecalculateWithRedraw)->Unit(benchmark::kMicrosecond);
 

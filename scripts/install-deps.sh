@@ -5,7 +5,8 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config libpng-dev nlohmann-json3-dev libsdl2-dev)
 if [ "${1:-run}" = test ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev python3 clang libclang-rt-14-dev
-             xvfb xauth xdotool x11-apps imagemagick)
+             xvfb xauth xdotool x11-apps imagemagick
+             lintian appstream desktop-file-utils file)
 fi
 missing=()
 for p in "${packages[@]}"; do

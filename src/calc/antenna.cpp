@@ -2,24 +2,20 @@
 
 #include <cmath>
 
+#include "calc/constants.h"
 #include "calc/decibel.h"
 
 namespace orbivex {
 
+using constants::pi;
+
 namespace {
-// The 64-bit value of pi, widened: the gain formulas have always used it.
-constexpr long double pi = 3.141592653589793;
-constexpr long double tenOverLn10 = 4.34294481903251839L;
 
 // Dish gain over isotropic from diameter: 7 pi (D/2)^2 / lambda^2, that is
 // (pi D / lambda)^2 at an aperture efficiency of 7 / (4 pi), about 56 %.
 long double dishGain(long double diameter, long double lambda) {
   const long double radius = diameter / 2;
   return dB10(radius * radius * pi * 7 / (lambda * lambda));
-}
-
-long double dishDiameter(long double gainDbi, long double lambda) {
-  return 2 * std::sqrt(std::exp(gainDbi / tenOverLn10) / 7 * lambda * lambda / pi);
 }
 
 long double yagiGain(long double boom, long double lambda) {
@@ -31,33 +27,46 @@ long double yagiBoom(long double gainDbi, long double lambda) {
 }
 
 long double dishBeamwidth(long double lambda, long double diameter) { return 70 * lambda / diameter; }
+
+// Each antenna field and the fields that follow from it.
+struct AntennaFields {
+  FieldId gain;
+  FieldId size;
+  FieldId beamwidth;
+};
+constexpr AntennaFields kReceiving = {field::kRxGain, field::kRxSize, field::kRxBeamwidth};
+constexpr AntennaFields kTransmitting = {field::kTxGain, field::kTxSize, field::kTxBeamwidth};
 }  // namespace
 
-double wavelengthFor(double freqMHz) { return static_cast<double>(299.793L / freqMHz); }
+long double dishDiameter(long double gainDbi, long double lambda) {
+  return 2 * std::sqrt(std::exp(gainDbi / constants::tenOverLn10) / 7 * lambda * lambda / pi);
+}
+
+double wavelengthFor(double freqMHz) { return static_cast<double>(constants::lightMetresMHz / freqMHz); }
 
 void sizeToGain(AntennaType type, double wavelength, FieldValues& fields) {
   const long double lambda = wavelength;
-  for (FieldId f : {17, 18}) {
-    const long double size = fields[f];
+  for (const AntennaFields& a : {kReceiving, kTransmitting}) {
+    const long double size = fields[a.size];
     if (type == AntennaType::Dish) {
-      fields[f - 2] = static_cast<double>(dishGain(size, lambda));
-      fields[f + 23] = static_cast<double>(dishBeamwidth(lambda, size));
+      fields[a.gain] = static_cast<double>(dishGain(size, lambda));
+      fields[a.beamwidth] = static_cast<double>(dishBeamwidth(lambda, size));
     } else if (type == AntennaType::Yagi) {
-      fields[f - 2] = static_cast<double>(yagiGain(size, lambda));
+      fields[a.gain] = static_cast<double>(yagiGain(size, lambda));
     }
   }
 }
 
 double gainToSize(AntennaType type, FieldValues& fields) {
-  const double wavelength = wavelengthFor(fields[20]);
+  const double wavelength = wavelengthFor(fields[field::kFrequency]);
   const long double lambda = wavelength;
-  for (FieldId f : {15, 16}) {
-    const long double gain = fields[f];
+  for (const AntennaFields& a : {kReceiving, kTransmitting}) {
+    const long double gain = fields[a.gain];
     if (type == AntennaType::Dish) {
-      fields[f + 2] = static_cast<double>(dishDiameter(gain, lambda));
-      fields[f + 25] = static_cast<double>(dishBeamwidth(lambda, fields[f + 2]));
+      fields[a.size] = static_cast<double>(dishDiameter(gain, lambda));
+      fields[a.beamwidth] = static_cast<double>(dishBeamwidth(lambda, fields[a.size]));
     } else if (type == AntennaType::Yagi) {
-      fields[f + 2] = static_cast<double>(yagiBoom(gain, lambda));
+      fields[a.size] = static_cast<double>(yagiBoom(gain, lambda));
     }
   }
   return wavelength;
@@ -87,7 +96,7 @@ AntennaRanges antennaRanges(AntennaType type, double freqMHz, double wavelength)
 }
 
 void clampSizes(const AntennaRanges& ranges, FieldValues& fields) {
-  for (FieldId f : {18, 17}) {
+  for (FieldId f : {field::kTxSize, field::kRxSize}) {
     if (fields[f] < ranges.minSize) fields[f] = static_cast<double>(1.005L * ranges.minSize);
     if (fields[f] > ranges.maxSize) fields[f] = static_cast<double>(0.995L * ranges.maxSize);
   }

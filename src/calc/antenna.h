@@ -9,6 +9,10 @@ namespace orbivex {
 // Wavelength in metres of a frequency in MHz.
 double wavelengthFor(double freqMHz);
 
+// Diameter in metres of a dish of the given gain, at an aperture efficiency
+// of 7 / (4 pi), about 56 %.
+long double dishDiameter(long double gainDbi, long double lambda);
+
 // Sizes (fields 17, 18) to gains (15, 16); for a dish also the beamwidths
 // (40, 41). Uses the given wavelength as it is. Nothing for type Other.
 void sizeToGain(AntennaType type, double wavelength, FieldValues& fields);

@@ -8,7 +8,7 @@ namespace orbivex {
 
 struct CalcState {
   CascadeState cascade;
-  double wavelength = 299.793 / 1296.0;  // metres, for the frequency of field 20
+  double wavelength = 299.793 / 1296.0;  // metres, for the frequency at load
   double moonNoiseTemp = 0.0;            // kelvins, drawn beside "Moon noise"
 };
 

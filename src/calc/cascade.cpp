@@ -10,42 +10,43 @@ constexpr long double celsiusZero = 273.0L;           // K, as the chain has alw
 }  // namespace
 
 void computeStage1LossFactor(const FieldValues& fields, CascadeState& cascade) {
-  const long double lossDb = fields[1];
-  const long double celsius = fields[2];
+  const long double lossDb = fields[field::kStage1Loss];
+  const long double celsius = fields[field::kStage1LossCelsius];
   const long double excess = static_cast<long double>(pow10(static_cast<double>(lossDb / 10))) - 1;
   const long double noiseFactor = excess * (celsius + celsiusZero) / referenceTemperature + 1;
-  cascade.linearValues[1] = pow10(static_cast<double>(-dB10(noiseFactor) / 10));
+  cascade.linearValues[field::kStage1Loss] = pow10(static_cast<double>(-dB10(noiseFactor) / 10));
 }
 
 void convertCommittedField(FieldId f, FieldValues& fields, CascadeState& cascade) {
+  using namespace field;
   auto& lin = cascade.linearValues;
   switch (f) {
-    case 3:
-    case 7:
-    case 11:
+    case kStage1NoiseFigure:
+    case kStage2NoiseFigure:
+    case kStage3NoiseFigure:
       lin[f] = pow10(static_cast<double>(static_cast<long double>(fields[f]) / 10));
       fields[f + 1] = static_cast<double>((static_cast<long double>(lin[f]) - 1) * referenceTemperature);
       break;
-    case 4:
-    case 8:
-    case 12:
+    case kStage1NoiseTemp:
+    case kStage2NoiseTemp:
+    case kStage3NoiseTemp:
       lin[f - 1] = static_cast<double>(static_cast<long double>(fields[f]) / referenceTemperature + 1);
       fields[f - 1] = static_cast<double>(dB10(lin[f - 1]));
       break;
-    case 5:
-    case 9:
+    case kStage1Gain:
+    case kStage2Gain:
       lin[f] = pow10(static_cast<double>(static_cast<long double>(fields[f]) / 10));
       break;
-    case 6:
-    case 10:
+    case kStage2Loss:
+    case kStage3Loss:
       lin[f] = pow10(static_cast<double>(-static_cast<long double>(fields[f]) / 10));
       break;
-    case 21:
-      fields[22] = pow10(static_cast<double>((static_cast<long double>(fields[21]) - 30) / 10));
+    case kPowerDbm:
+      fields[kPowerWatts] = pow10(static_cast<double>((static_cast<long double>(fields[kPowerDbm]) - 30) / 10));
       break;
-    case 22:
+    case kPowerWatts:
       // The watts-to-dBm offset carries an extra millionth; the other way is exact.
-      fields[21] = static_cast<double>(dB10(fields[22]) + 30.000001L);
+      fields[kPowerDbm] = static_cast<double>(dB10(fields[kPowerWatts]) + 30.000001L);
       break;
     default:
       break;
@@ -53,28 +54,31 @@ void convertCommittedField(FieldId f, FieldValues& fields, CascadeState& cascade
 }
 
 void computeCascade(FieldValues& fields, CascadeState& cascade) {
-  const auto l = [&cascade](int i) { return static_cast<long double>(cascade.linearValues[i]); };
+  using namespace field;
+  const auto l = [&cascade](FieldId i) { return static_cast<long double>(cascade.linearValues[i]); };
   // Each stage is its input loss followed by its amplifier; the stage-1 loss
   // factor also scales the later terms as that loss's gain.
-  const long double a = l(3) / l(1);
-  const long double b = ((l(7) / l(6)) - 1) / l(5) / l(1);
-  const long double c = ((l(11) / l(10)) - 1) / (l(5) * l(9) * l(1) * l(6));
+  const long double a = l(kStage1NoiseFigure) / l(kStage1Loss);
+  const long double b = ((l(kStage2NoiseFigure) / l(kStage2Loss)) - 1) / l(kStage1Gain) / l(kStage1Loss);
+  const long double c = ((l(kStage3NoiseFigure) / l(kStage3Loss)) - 1) /
+                        (l(kStage1Gain) * l(kStage2Gain) * l(kStage1Loss) * l(kStage2Loss));
   cascade.cascadeNoiseFactor = static_cast<double>((a + b) + c);
 
   const long double factor = cascade.cascadeNoiseFactor;
-  fields[25] = static_cast<double>(dB10(factor));
-  fields[26] = static_cast<double>((factor - 1) * referenceTemperature);
-  fields[27] = static_cast<double>(static_cast<long double>(fields[14]) + fields[26]);
+  fields[kCascadeNoiseFigure] = static_cast<double>(dB10(factor));
+  fields[kCascadeNoiseTemp] = static_cast<double>((factor - 1) * referenceTemperature);
+  fields[kSystemTemp] = static_cast<double>(static_cast<long double>(fields[kAntennaTemp]) + fields[kCascadeNoiseTemp]);
 }
 
 void computeOverallGain(FieldValues& fields) {
-  long double sum = fields[5];
-  sum += fields[9];
-  sum += fields[13];
-  sum -= fields[1];
-  sum -= fields[6];
-  sum -= fields[10];
-  fields[37] = static_cast<double>(sum);
+  using namespace field;
+  long double sum = fields[kStage1Gain];
+  sum += fields[kStage2Gain];
+  sum += fields[kStage3Gain];
+  sum -= fields[kStage1Loss];
+  sum -= fields[kStage2Loss];
+  sum -= fields[kStage3Loss];
+  fields[kOverallGain] = static_cast<double>(sum);
 }
 
 }  // namespace orbivex

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
+#include "calc/constants.h"
+
 namespace orbivex {
 
-namespace {
-constexpr long double tenOverLn10 = 4.34294481903251839L;
-constexpr long double twentyOverLn10 = 8.68588963806503678L;
-}  // namespace
+using constants::tenOverLn10;
+using constants::twentyOverLn10;
 
 double pow10(double x) {
   return static_cast<double>(std::exp(static_cast<long double>(x) * std::log(10.0L)));

@@ -1,6 +1,6 @@
 #pragma once
 // The whole numeric state of the calculator: one 64-bit real per on-screen
-// value, addressed by its field number.
+// value, addressed by its field id, and the names of those ids.
 
 #include <array>
 #include <cstdint>
@@ -11,5 +11,99 @@ using FieldId = int;                         // 1..47; index 0 is never used
 using FieldValues = std::array<double, 48>;  // indexed by FieldId
 
 enum class AntennaType : std::uint8_t { Dish = 1, Yagi = 2, Other = 3 };
+
+// Every field by name. Inputs of the main screen come first (1..24), then its
+// results (25..41), then the Doppler inputs (42..45) and results (46, 47).
+namespace field {
+// Receiving chain: input loss, noise figure / noise temperature and gain of
+// each stage; the stage-1 loss has a physical temperature of its own.
+inline constexpr FieldId kStage1Loss = 1;
+inline constexpr FieldId kStage1LossCelsius = 2;
+inline constexpr FieldId kStage1NoiseFigure = 3;
+inline constexpr FieldId kStage1NoiseTemp = 4;
+inline constexpr FieldId kStage1Gain = 5;
+inline constexpr FieldId kStage2Loss = 6;
+inline constexpr FieldId kStage2NoiseFigure = 7;
+inline constexpr FieldId kStage2NoiseTemp = 8;
+inline constexpr FieldId kStage2Gain = 9;
+inline constexpr FieldId kStage3Loss = 10;
+inline constexpr FieldId kStage3NoiseFigure = 11;
+inline constexpr FieldId kStage3NoiseTemp = 12;
+inline constexpr FieldId kStage3Gain = 13;
+// Antennas and the link.
+inline constexpr FieldId kAntennaTemp = 14;
+inline constexpr FieldId kRxGain = 15;
+inline constexpr FieldId kTxGain = 16;
+inline constexpr FieldId kRxSize = 17;
+inline constexpr FieldId kTxSize = 18;
+inline constexpr FieldId kBandwidth = 19;
+inline constexpr FieldId kFrequency = 20;
+inline constexpr FieldId kPowerDbm = 21;
+inline constexpr FieldId kPowerWatts = 22;
+inline constexpr FieldId kPathDistance = 23;
+inline constexpr FieldId kMoonDistance = 24;
+// Results of the main screen.
+inline constexpr FieldId kCascadeNoiseFigure = 25;
+inline constexpr FieldId kCascadeNoiseTemp = 26;
+inline constexpr FieldId kSystemTemp = 27;
+inline constexpr FieldId kMds = 28;
+inline constexpr FieldId kRangeFor10dB = 29;
+inline constexpr FieldId kPathSnr = 30;
+inline constexpr FieldId kPathSignal = 31;
+inline constexpr FieldId kEmeSnr = 32;
+inline constexpr FieldId kEmePathLoss = 33;
+inline constexpr FieldId kEmeSignal = 34;
+inline constexpr FieldId kMoonNoiseLoss = 35;
+inline constexpr FieldId kMdsVolts = 36;
+inline constexpr FieldId kOverallGain = 37;
+inline constexpr FieldId kPathSignalVolts = 38;
+inline constexpr FieldId kEmeSignalVolts = 39;
+inline constexpr FieldId kRxBeamwidth = 40;
+inline constexpr FieldId kTxBeamwidth = 41;
+// The Doppler screen.
+inline constexpr FieldId kLatitude = 42;
+inline constexpr FieldId kDeclination = 43;
+inline constexpr FieldId kHourAngle = 44;
+inline constexpr FieldId kMonthDay = 45;
+inline constexpr FieldId kRawShift = 46;
+inline constexpr FieldId kCorrection = 47;
+
+inline constexpr FieldId kFirstMainInput = kStage1Loss;
+inline constexpr FieldId kLastMainInput = kMoonDistance;
+inline constexpr FieldId kFirstResult = kCascadeNoiseFigure;
+inline constexpr FieldId kFirstDopplerInput = kLatitude;
+inline constexpr FieldId kLastDopplerInput = kMonthDay;
+inline constexpr FieldId kLastField = kCorrection;
+
+// The stages' fields by stage (0..2): the same layout for each.
+inline constexpr std::array<FieldId, 3> kStageLoss = {kStage1Loss, kStage2Loss, kStage3Loss};
+inline constexpr std::array<FieldId, 3> kStageNoiseFigure = {kStage1NoiseFigure, kStage2NoiseFigure,
+                                                             kStage3NoiseFigure};
+inline constexpr std::array<FieldId, 3> kStageGain = {kStage1Gain, kStage2Gain, kStage3Gain};
+}  // namespace field
+
+// The limits texts: one per input field, the main-screen inputs first in
+// field order, then the Doppler inputs.
+using LimitsEntry = int;  // 1..28; index 0 is never used
+
+constexpr LimitsEntry limitsEntryFor(FieldId f) {
+  return f <= field::kLastMainInput ? f : f - (field::kFirstDopplerInput - field::kLastMainInput - 1);
+}
+
+namespace limits {
+inline constexpr LimitsEntry kRxGain = limitsEntryFor(field::kRxGain);
+inline constexpr LimitsEntry kTxGain = limitsEntryFor(field::kTxGain);
+inline constexpr LimitsEntry kRxSize = limitsEntryFor(field::kRxSize);
+inline constexpr LimitsEntry kTxSize = limitsEntryFor(field::kTxSize);
+inline constexpr LimitsEntry kPathDistance = limitsEntryFor(field::kPathDistance);
+inline constexpr LimitsEntry kMoonDistance = limitsEntryFor(field::kMoonDistance);
+inline constexpr LimitsEntry kLatitude = limitsEntryFor(field::kLatitude);
+inline constexpr LimitsEntry kMonthDay = limitsEntryFor(field::kMonthDay);
+inline constexpr LimitsEntry kCount = kMonthDay;
+}  // namespace limits
+
+// Width of the minimum and maximum in a limits text: six characters for the
+// distance to the Moon, five for every other.
+constexpr int limitsDigits(FieldId f) { return f == field::kMoonDistance ? 6 : 5; }
 
 }  // namespace orbivex

@@ -78,19 +78,15 @@ void Display::setPaletteEntry(int reg, std::uint8_t value, std::uint8_t border) 
 
 void Display::setCursor(int column, int row) { vga().setCursor(column, row); }
 
-void Display::readScreenText(int column, int row, int count) {
+std::string Display::readScreenText(int column, int row, int count) {
   assert(count >= 0 && count <= 11);
-  state_.screenText.assign(static_cast<std::size_t>(count), ' ');
+  std::string text(static_cast<std::size_t>(count), ' ');
   for (int k = 1; k <= count; ++k) {
     setCursor(column + k, row);
-    const std::uint8_t ch = vga().readCharAtCursor();
-    state_.screenText[static_cast<std::size_t>(k - 1)] = static_cast<char>(ch);
+    const std::uint8_t code = vga().readCharAtCursor();
+    if (code != 0x00 && code != 0xDB) text[static_cast<std::size_t>(k - 1)] = static_cast<char>(code);
   }
-  for (char& ch : state_.screenText) {
-    const auto code = static_cast<unsigned char>(ch);
-    if (code == 0x00 || code == 0xDB) ch = ' ';
-  }
-  state_.entryPending = true;
+  return text;
 }
 
 std::uint8_t Display::readCharAt(int column, int row) {

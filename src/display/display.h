@@ -20,11 +20,6 @@ struct DisplayState {
   std::array<std::array<std::uint8_t, 16>, 4> wideGlyph{};
   // Attribute of drawTextAttr: bits 0-3 a colour, bit 7 XOR drawing.
   std::uint8_t textAttr = 0x1F;
-  // Result of the last readScreenText.
-  std::string screenText;
-  // The current field's text was read back from the screen and not yet
-  // committed. readScreenText sets it; the commit clears it.
-  bool entryPending = false;
   // Scan code of the last keystroke readKey returned.
   std::uint8_t lastScanCode = 0;
   // Error tones sounded so far (the scripted runs report it).
@@ -50,11 +45,11 @@ class Display {
   void clearWindow(std::uint8_t colour, int left, int top, int right, int bottom);
   void setPaletteEntry(int reg, std::uint8_t value, std::uint8_t border);
   void setCursor(int column, int row);
-  // screenText := cells column+1 .. column+count of the row, 00h and DBh as
-  // blanks; sets entryPending.
-  void readScreenText(int column, int row, int count);
+  // Cells column+1 .. column+count of the row as the BIOS read-back
+  // recognises them, 00h and DBh as blanks.
+  std::string readScreenText(int column, int row, int count);
   // The character in one cell, as the BIOS read at the cursor recognises it
-  // (moves the cursor there; does not touch entryPending).
+  // (moves the cursor there).
   std::uint8_t readCharAt(int column, int row);
   void writeVideoByte(int scanLine, int byteColumn, std::uint8_t bits);
 
@@ -66,9 +61,6 @@ class Display {
 
   void setTextAttr(std::uint8_t attr) { state_.textAttr = attr; }
   std::uint8_t textAttr() const { return state_.textAttr; }
-  const std::string& screenText() const { return state_.screenText; }
-  bool entryPending() const { return state_.entryPending; }
-  void setEntryPending(bool pending) { state_.entryPending = pending; }
   std::uint8_t lastScanCode() const { return state_.lastScanCode; }
 
  private:

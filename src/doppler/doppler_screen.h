@@ -1,24 +1,34 @@
 #pragma once
 // The EME Doppler screen (F5): station latitude, Moon declination, Moon
-// hour angle and lunar month day in fields 42..45; the raw shift of the
-// station's own echo, the correction for the Moon's distance changing, and
-// their sum. The main loop edits its fields and dispatches its keys.
+// hour angle and lunar month day as inputs; the raw shift of the station's
+// own echo, the correction for the Moon's distance changing, and their sum.
+// The main loop edits its fields and dispatches its keys.
 
 #include "calc/calc_state.h"
+#include "calc/fault_check.h"
 #include "display/display.h"
 #include "fields/field_table.h"
-#include "fields/shared_state.h"
+#include "fields/navigation.h"
 
 namespace orbivex {
 
-// Draws the whole screen for the frequency of field 20, remembers the main
-// screen's field, puts the cursor on the latitude (42), sets dopplerActive
-// and computes the results from the inputs as they stand.
-void openDopplerScreen(Display& display, FieldState& fields, const CalcState& calc, SharedState& shared);
+struct DopplerScreen {
+  Display& display;
+  FieldState& fields;
+  const CalcState& calc;
+  Navigation& nav;
+  FaultMonitor& monitor;
 
-// Commits the current Doppler field (42..45) from its six cells, or sounds
-// the error tone and keeps the old value; then recomputes fields 46 and 47
-// and redraws the six fields and the sum. Leaves entryPending set.
-void recalculateDoppler(Display& display, FieldState& fields, const CalcState& calc, SharedState& shared);
+  // Draws the whole screen for the frequency, remembers the main screen's
+  // field, puts the cursor on the latitude, sets dopplerActive and computes
+  // the results from the inputs as they stand.
+  void open();
+
+  // Commits the current Doppler input from its six cells, or sounds the
+  // error tone and keeps the old value; then recomputes the two results and
+  // redraws the six fields and the sum. The entry stays pending: the commit's
+  // read-back of the cells marks it so, and nothing here clears it.
+  void recalculate();
+};
 
 }  // namespace orbivex

@@ -99,6 +99,7 @@ inline constexpr std::string_view lightYearsText = "Light years";
 
 struct FieldState {
   FieldValues fieldValues;
+  AntennaType antennaType = AntennaType::Dish;
   std::array<std::string, 29> limitsText;  // 1..28, 18 characters each
   // Unit index last chosen by formatValue for field 19, field 22 and the
   // voltage fields 36, 38, 39.

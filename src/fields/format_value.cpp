@@ -122,8 +122,10 @@ int decimalsForExponent(int exponent) {
   return 3;  // 0 down to -39, and anything smaller, which rounds to 0.000
 }
 
-bool rescaledToUnit(FieldId field) {
-  return field == 19 || field == 22 || field == 36 || field == 38 || field == 39;
+bool rescaledToUnit(FieldId f) {
+  using namespace field;
+  return f == kBandwidth || f == kPowerWatts || f == kMdsVolts || f == kPathSignalVolts ||
+         f == kEmeSignalVolts;
 }
 
 }  // namespace
@@ -132,7 +134,7 @@ std::string fixedText(long double value, int width, int decimals) {
   return fixedFromExpansion(expand(value), width, decimals);
 }
 
-std::string formatValue(FieldState& state, double value, FieldId field) {
+std::string formatValue(FieldState& state, double value, FieldId f) {
   // Zero is shown as the tiny value it is replaced by, so that the unit
   // choice below has a logarithm to take.
   double x = value == 0.0 ? 1e-38 : value;
@@ -153,16 +155,17 @@ std::string formatValue(FieldState& state, double value, FieldId field) {
   if (index < 0) index = 0;
   if (index > 6) index = 6;
   const auto unitIndex = static_cast<std::int16_t>(index);
-  if (field == 19) state.bandwidthUnit = unitIndex;
-  if (field == 22) state.powerUnit = unitIndex;
-  if (field == 36 || field == 38 || field == 39) state.voltageUnit = unitIndex;
+  if (f == field::kBandwidth) state.bandwidthUnit = unitIndex;
+  if (f == field::kPowerWatts) state.powerUnit = unitIndex;
+  if (f == field::kMdsVolts || f == field::kPathSignalVolts || f == field::kEmeSignalVolts)
+    state.voltageUnit = unitIndex;
 
   bool rescaled = false;
-  if (rescaledToUnit(field)) {
+  if (rescaledToUnit(f)) {
     x = static_cast<double>(static_cast<long double>(x) * std::exp((4 - unitIndex) * 6.907755278982137L));
     rescaled = true;
   }
-  if (field == 29 && x > 1e10) {
+  if (f == field::kRangeFor10dB && x > 1e10) {
     x = static_cast<double>(static_cast<long double>(x) / 9460730472851.0L);  // km per light year
     rescaled = true;
     state.distanceUnitText = lightYearsText;
@@ -178,7 +181,7 @@ std::string formatValue(FieldState& state, double value, FieldId field) {
   // significant digit; one decimal fewer keeps them at four.
   if (probeAboveCarryLimit && x > 9.9L && decimals > 0) --decimals;
   // Frequencies get one decimal more so that they fill all six cells.
-  if (field == 20 && x < 9999.5) ++decimals;
+  if (f == field::kFrequency && x < 9999.5) ++decimals;
   return fixedFromExpansion(shown, 6, decimals);
 }
 

@@ -14,7 +14,12 @@ namespace orbivex {
 // value is rescaled into the engineering unit it records in `state`; for
 // field 29 it switches to light years above 1e10 km. Every call sets
 // `state.distanceUnitText`.
-std::string formatValue(FieldState& state, double value, FieldId field);
+std::string formatValue(FieldState& state, double value, FieldId f);
+
+// The field to format a value as when it has no unit of its own (the Moon
+// noise, the Doppler sum, an antenna field redrawn plain): any field whose
+// text follows no unit.
+inline constexpr FieldId kPlainFormat = field::kStage1Loss;
 
 // At least `width` characters, right-aligned with leading blanks, with
 // exactly `decimals` decimals, rounded half away from zero on the value's

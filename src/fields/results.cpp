@@ -23,9 +23,9 @@ std::size_t typeIndex(AntennaType type) { return static_cast<std::size_t>(type);
 
 }  // namespace
 
-void updateAntennaLimits(FieldState& fields, CalcState& calc, AntennaType type, int& currentField,
-                         std::array<int, 2>& skipRepaintFields) {
-  const AntennaRanges ranges = antennaRanges(type, fields.fieldValues[20], calc.wavelength);
+FieldId updateAntennaLimits(FieldState& fields, CalcState& calc, FieldId currentField) {
+  const AntennaType type = fields.antennaType;
+  const AntennaRanges ranges = antennaRanges(type, fields.fieldValues[field::kFrequency], calc.wavelength);
 
   // The Yagi maximum and the shared dish/other maximum are kept apart, so
   // each type finds its own when it is chosen.
@@ -36,18 +36,16 @@ void updateAntennaLimits(FieldState& fields, CalcState& calc, AntennaType type, 
     fields.gainMaxText[1] = maxGainText;
     fields.gainMaxText[3] = maxGainText;
   }
-  for (FieldId f : {15, 16}) {
-    writeMinimum(fields.limitsText[static_cast<std::size_t>(f)], fields.gainMinText[typeIndex(type)]);
-    writeMaximum(fields.limitsText[static_cast<std::size_t>(f)], fields.gainMaxText[typeIndex(type)]);
+  for (LimitsEntry k : {limits::kRxGain, limits::kTxGain}) {
+    writeMinimum(fields.limitsText[static_cast<std::size_t>(k)], fields.gainMinText[typeIndex(type)]);
+    writeMaximum(fields.limitsText[static_cast<std::size_t>(k)], fields.gainMaxText[typeIndex(type)]);
   }
 
   if (type == AntennaType::Other) {
     // No sizes for this type: leave them as they are for a later switch back.
-    if (currentField == 17 || currentField == 18) {
-      currentField -= 2;
-      skipRepaintFields = {15, 16};
-    }
-    return;
+    if (currentField == field::kRxSize) return field::kRxGain;
+    if (currentField == field::kTxSize) return field::kTxGain;
+    return currentField;
   }
 
   clampSizes(ranges, fields.fieldValues);
@@ -61,10 +59,11 @@ void updateAntennaLimits(FieldState& fields, CalcState& calc, AntennaType type, 
     maxText = fixedText(ranges.maxSize, 5, 3);
     minText = fixedText(ranges.minSize, 5, 3);
   }
-  for (FieldId f : {17, 18}) {
-    writeMinimum(fields.limitsText[static_cast<std::size_t>(f)], minText);
-    writeMaximum(fields.limitsText[static_cast<std::size_t>(f)], maxText);
+  for (LimitsEntry k : {limits::kRxSize, limits::kTxSize}) {
+    writeMinimum(fields.limitsText[static_cast<std::size_t>(k)], minText);
+    writeMaximum(fields.limitsText[static_cast<std::size_t>(k)], maxText);
   }
+  return currentField;
 }
 
 std::string farFieldMinimumText(double distanceKm) {
@@ -83,39 +82,74 @@ std::string farFieldMinimumText(double distanceKm) {
 
 void applyFarField(FieldState& fields, double wavelength) {
   const double distance = farFieldDistance(fields.fieldValues, wavelength);
-  writeMinimum(fields.limitsText[23], farFieldMinimumText(distance));
-  if (fields.fieldValues[23] < distance) fields.fieldValues[23] = distance;
+  writeMinimum(fields.limitsText[limits::kPathDistance], farFieldMinimumText(distance));
+  if (fields.fieldValues[field::kPathDistance] < distance) fields.fieldValues[field::kPathDistance] = distance;
 }
 
-void computeResults(FieldId committed, AntennaType type, FieldState& fields, CalcState& calc, int& currentField,
-                    std::array<int, 2>& skipRepaintFields) {
+FieldId computeResults(FieldId committed, FieldState& fields, CalcState& calc, FaultMonitor& monitor,
+                       FieldId currentField) {
+  using namespace field;
   FieldValues& fv = fields.fieldValues;
-  calc.wavelength = wavelengthFor(fv[20]);
-  computeStage1LossFactor(fv, calc.cascade);
+  const AntennaType type = fields.antennaType;
 
+  monitor.begin();
+  calc.wavelength = wavelengthFor(fv[kFrequency]);
+  computeStage1LossFactor(fv, calc.cascade);
+  monitor.end(Step::Cascade, {calc.wavelength, calc.cascade.linearValues[kStage1Loss]});
+
+  monitor.begin();
   switch (committed) {
-    case 20:
-      updateAntennaLimits(fields, calc, type, currentField, skipRepaintFields);
+    case kFrequency:
+      currentField = updateAntennaLimits(fields, calc, currentField);
       sizeToGain(type, calc.wavelength, fv);
+      monitor.end(Step::Antennas, {fv[kRxGain], fv[kTxGain], fv[kRxSize], fv[kTxSize], fv[kRxBeamwidth],
+                                   fv[kTxBeamwidth]});
       break;
-    case 15:
-    case 16:
+    case kRxGain:
+    case kTxGain:
       calc.wavelength = gainToSize(type, fv);
+      monitor.end(Step::Antennas, {calc.wavelength, fv[kRxSize], fv[kTxSize], fv[kRxBeamwidth], fv[kTxBeamwidth]});
       break;
-    case 17:
-    case 18:
+    case kRxSize:
+    case kTxSize:
       sizeToGain(type, calc.wavelength, fv);
+      monitor.end(Step::Antennas, {fv[kRxGain], fv[kTxGain], fv[kRxBeamwidth], fv[kTxBeamwidth]});
       break;
-    default:
+    default: {
       convertCommittedField(committed, fv, calc.cascade);
+      const auto& lin = calc.cascade.linearValues;
+      monitor.end(Step::CommitConversion,
+                  {fv[kStage1NoiseFigure], fv[kStage1NoiseTemp], fv[kStage2NoiseFigure], fv[kStage2NoiseTemp],
+                   fv[kStage3NoiseFigure], fv[kStage3NoiseTemp], fv[kPowerDbm], fv[kPowerWatts],
+                   lin[kStage1NoiseFigure], lin[kStage1Gain], lin[kStage2Loss], lin[kStage2NoiseFigure],
+                   lin[kStage2Gain], lin[kStage3Loss], lin[kStage3NoiseFigure]});
       break;
+    }
   }
 
+  monitor.begin();
   applyFarField(fields, calc.wavelength);
+  monitor.end(Step::FarField, {fv[kPathDistance]});
+
+  monitor.begin();
   computeCascade(fv, calc.cascade);
+  monitor.end(Step::Cascade, {calc.cascade.cascadeNoiseFactor, fv[kCascadeNoiseFigure], fv[kCascadeNoiseTemp],
+                              fv[kSystemTemp]});
+
+  monitor.begin();
   computeLineOfSight(fv);
+  monitor.end(Step::LineOfSight,
+              {fv[kMds], fv[kMdsVolts], fv[kRangeFor10dB], fv[kPathSignal], fv[kPathSignalVolts], fv[kPathSnr]});
+
+  monitor.begin();
   computeEme(type, fv, calc.moonNoiseTemp);
+  monitor.end(Step::Eme, {fv[kEmePathLoss], fv[kEmeSignal], fv[kEmeSignalVolts], fv[kRxBeamwidth],
+                          calc.moonNoiseTemp, fv[kEmeSnr], fv[kMoonNoiseLoss]});
+
+  monitor.begin();
   computeOverallGain(fv);
+  monitor.end(Step::OverallGain, {fv[kOverallGain]});
+  return currentField;
 }
 
 }  // namespace orbivex

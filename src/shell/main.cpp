@@ -10,6 +10,7 @@
 #include "display/platform/headless/headless_platform.h"
 #include "display/platform/key_script.h"
 #include "display/platform/picture_files.h"
+#include "orbivex_version.h"
 #include "shell/calculator.h"
 #include "shell/options.h"
 #include "shell/run_report.h"
@@ -45,7 +46,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.version) {
-    std::cout << "orbivex 1.0.0\n";
+    std::cout << "orbivex " << kOrbivexVersion << "\n";
     return 0;
   }
 

@@ -1,5 +1,6 @@
 #include "shell/options.h"
 
+#include <cctype>
 #include <charconv>
 
 namespace orbivex {
@@ -24,7 +25,6 @@ Options parseOptions(const std::vector<std::string>& args) {
       o.headless = true;
     } else if (a == "--keys") {
       if (!value(o.keys)) return o;
-      o.haveKeys = true;
     } else if (a == "--keys-file") {
       if (!value(o.keysFile)) return o;
     } else if (a == "--screenshot") {
@@ -55,6 +55,35 @@ Options parseOptions(const std::vector<std::string>& args) {
     }
   }
   return o;
+}
+
+std::optional<int> parseColourParameter(const std::string& text) {
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  int base = 10;
+  if (i < text.size() && text[i] == '$') {
+    base = 16;
+    ++i;
+  }
+  if (i >= text.size()) return std::nullopt;
+  long value = 0;
+  for (; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    int digit;
+    if (std::isdigit(c)) {
+      digit = c - '0';
+    } else if (base == 16 && std::isxdigit(c)) {
+      digit = std::tolower(c) - 'a' + 10;
+    } else {
+      return std::nullopt;
+    }
+    value = value * base + digit;
+    if (value > 0xFFFF) return std::nullopt;  // far outside 0..15 either way
+  }
+  if (negative) value = -value;
+  if (value < 0 || value > 15) return std::nullopt;
+  return static_cast<int>(value);
 }
 
 std::string usageText() {

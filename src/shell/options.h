@@ -1,6 +1,7 @@
 #pragma once
 // The command line: two colour numbers and the options beside them.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,7 +9,6 @@ namespace orbivex {
 
 struct Options {
   bool headless = false;
-  bool haveKeys = false;
   std::string keys;                 // --keys
   std::string keysFile;             // --keys-file
   std::string screenshot;           // --screenshot FILE
@@ -23,6 +23,11 @@ struct Options {
 };
 
 Options parseOptions(const std::vector<std::string>& args);
+
+// Reads a colour parameter of the command line: optional sign, decimal
+// digits or '$' and hex digits, nothing after them, 0..15. Anything else is
+// no colour (and is ignored by the caller).
+std::optional<int> parseColourParameter(const std::string& text);
 
 // The usage text of --help.
 std::string usageText();

@@ -93,14 +93,8 @@ TEST_F(DisplayTest, ReadBackTurnsBlankBlockAndUnknownCellsIntoBlanks) {
   display.drawText(11, 3, "1.5");            // cells 11..13
   display.drawText(14, 3, "\xDB");           // full block
   display.writeVideoByte(16 * 3 + 5, 15, 0x81);  // a pattern that is no glyph
-  display.setEntryPending(false);
-  display.readScreenText(10, 3, 6);          // reads cells 11..16
-  EXPECT_EQ(display.screenText(), "1.5   ");
-  EXPECT_TRUE(display.entryPending());
-  display.setEntryPending(false);
-  display.readScreenText(10, 3, 0);
-  EXPECT_EQ(display.screenText(), "");
-  EXPECT_TRUE(display.entryPending()) << "a count of 0 still marks the entry pending";
+  EXPECT_EQ(display.readScreenText(10, 3, 6), "1.5   ");  // reads cells 11..16
+  EXPECT_EQ(display.readScreenText(10, 3, 0), "");
   // Filled colour bar: every pixel set, so it reads as the full block.
   display.clearWindow(3, 30, 3, 30, 3);
   EXPECT_EQ(display.readCharAt(30, 3), 0xDB);

@@ -14,7 +14,7 @@
 #include "display/platform/headless/headless_platform.h"
 #include "fields/field_table.h"
 #include "fields/format_value.h"
-#include "fields/shared_state.h"
+#include "fields/navigation.h"
 #include "help/help_text.h"
 #include "shell/calculator.h"
 
@@ -40,9 +40,9 @@ struct Screen {
   Display display;
 };
 
-class DopplerScreen : public ::testing::Test {
+class DopplerScreenTest : public ::testing::Test {
  protected:
-  DopplerScreen() {
+  DopplerScreenTest() {
     shared.currentField = 21;
     setFrequency(1296);
   }
@@ -56,14 +56,15 @@ class DopplerScreen : public ::testing::Test {
     fields.fieldValues[44] = hourAngle;
     fields.fieldValues[45] = day;
   }
-  void open() { openDopplerScreen(screen.display, fields, calc, shared); }
+  orbivex::DopplerScreen doppler() { return {screen.display, fields, calc, shared, monitor}; }
+  void open() { doppler().open(); }
   // What the line editor leaves in field f after typing `text` into it.
   void type(FieldId f, const std::string& text) {
     shared.currentField = f;
     const auto fi = static_cast<std::size_t>(f);
     screen.display.setTextAttr(0x4F);
     screen.display.drawTextAttr(fieldColumn[fi], fieldRow[fi], text + std::string(6 - text.size(), ' '));
-    recalculateDoppler(screen.display, fields, calc, shared);
+    doppler().recalculate();
   }
   std::size_t tones() const { return screen.platform.tones().size(); }
   double value(FieldId f) const { return fields.fieldValues[static_cast<std::size_t>(f)]; }
@@ -71,7 +72,8 @@ class DopplerScreen : public ::testing::Test {
   Screen screen;
   FieldState fields;
   CalcState calc;
-  SharedState shared;
+  Navigation shared;
+  FaultMonitor monitor;
 };
 
 struct ShiftCase {
@@ -82,7 +84,7 @@ struct ShiftCase {
   const char* sumText;
 };
 
-TEST_F(DopplerScreen, ShiftsAtTwelveNinetySixMegahertz) {
+TEST_F(DopplerScreenTest, ShiftsAtTwelveNinetySixMegahertz) {
   const ShiftCase cases[] = {
       {45, 0, 45, 0, 2049.66, 0, "  2050", " 0.000", "  2050"},
       {45, 0, -90, 0, -2830.61, 0, " -2831", " 0.000", " -2831"},
@@ -118,7 +120,7 @@ struct FrequencyCase {
   const char* sumText;
 };
 
-TEST_F(DopplerScreen, OtherBandsAndTheHeading) {
+TEST_F(DopplerScreenTest, OtherBandsAndTheHeading) {
   const FrequencyCase cases[] = {
       {432, 6.83, 25, "432.00 MHz", " 683.2", " 190.0", " 873.2"},
       {10368, 20.49, 24, " 10368 MHz", " 16397", " -4560", " 11837"},
@@ -150,7 +152,7 @@ TEST_F(DopplerScreen, OtherBandsAndTheHeading) {
   }
 }
 
-TEST_F(DopplerScreen, LatitudeNinetyGivesATinyNegativeShift) {
+TEST_F(DopplerScreenTest, LatitudeNinetyGivesATinyNegativeShift) {
   setInputs(90, 0, 45, 0);
   open();
   // 90 / 57.295779513 is a little more than a right angle: the cosine of
@@ -160,7 +162,7 @@ TEST_F(DopplerScreen, LatitudeNinetyGivesATinyNegativeShift) {
   EXPECT_EQ(tones(), 0u);
 }
 
-TEST_F(DopplerScreen, SevenCharacterResultsAreShownWhole) {
+TEST_F(DopplerScreenTest, SevenCharacterResultsAreShownWhole) {
   // The largest shift there is: 50000 MHz, the equator, the Moon setting.
   setFrequency(50000);
   setInputs(0, 0, -90, 0);
@@ -170,7 +172,7 @@ TEST_F(DopplerScreen, SevenCharacterResultsAreShownWhole) {
   EXPECT_EQ(screen.cells(57, 9, 9), "-154440Hz");
 }
 
-TEST_F(DopplerScreen, DrawsItsLabelsBarAndExplanations) {
+TEST_F(DopplerScreenTest, DrawsItsLabelsBarAndExplanations) {
   open();
   EXPECT_EQ(screen.cells(0, 7, 80), "        Station latitude  45.00 deg    Raw Doppler shift   2050 Hz              ");
   EXPECT_EQ(screen.cells(0, 8, 80), "        Moon declination  0.000 deg    Correction factor  0.000 Hz              ");
@@ -193,16 +195,16 @@ TEST_F(DopplerScreen, DrawsItsLabelsBarAndExplanations) {
   EXPECT_EQ(screen.colours(57, 9, 6), (1u << 0) | (1u << 15));
 }
 
-TEST_F(DopplerScreen, OpeningSetsTheSharedState) {
+TEST_F(DopplerScreenTest, OpeningSetsTheSharedState) {
   open();
   EXPECT_EQ(shared.currentField, 42);
   EXPECT_EQ(shared.lastShownField, 43);
   EXPECT_EQ(shared.savedMainField, 21);
   EXPECT_TRUE(shared.dopplerActive);
-  EXPECT_TRUE(screen.display.entryPending()) << "the commit's read-back leaves the entry pending";
+  EXPECT_TRUE(shared.entryPending) << "the commit's read-back leaves the entry pending";
 }
 
-TEST_F(DopplerScreen, OpeningStoresTheLatitudeAsDisplayed) {
+TEST_F(DopplerScreenTest, OpeningStoresTheLatitudeAsDisplayed) {
   setInputs(45.123456, 0, 45, 0);
   open();
   EXPECT_EQ(value(42), 45.12);
@@ -216,7 +218,7 @@ struct EntryCase {
   double stored;  // the value afterwards
 };
 
-TEST_F(DopplerScreen, EntriesAreCheckedAgainstTheirLimits) {
+TEST_F(DopplerScreenTest, EntriesAreCheckedAgainstTheirLimits) {
   const EntryCase cases[] = {
       {42, "0", true, 0},       {42, "90", true, 90},     {42, "91", false, 45},      {42, "-1", false, 45},
       {42, "90.01", false, 45}, {43, "-45", true, -45},   {43, "45", true, 45},       {43, "-45.1", false, 0},
@@ -227,13 +229,13 @@ TEST_F(DopplerScreen, EntriesAreCheckedAgainstTheirLimits) {
   };
   for (const EntryCase& c : cases) {
     fields = FieldState{};
-    shared = SharedState{};
+    shared = Navigation{};
     open();
     const std::size_t before = tones();
     type(c.field, c.typed);
     EXPECT_EQ(tones() - before, c.accepted ? 0u : 1u) << "field " << c.field << " typed '" << c.typed << "'";
     EXPECT_EQ(value(c.field), c.stored) << "field " << c.field << " typed '" << c.typed << "'";
-    EXPECT_TRUE(screen.display.entryPending()) << "field " << c.field << " typed '" << c.typed << "'";
+    EXPECT_TRUE(shared.entryPending) << "field " << c.field << " typed '" << c.typed << "'";
     // The redraw shows the stored value, in white as the current field.
     const auto fi = static_cast<std::size_t>(c.field);
     EXPECT_EQ(screen.cells(25, fieldRow[fi], 6), formatValue(fields, c.stored, c.field))
@@ -241,7 +243,7 @@ TEST_F(DopplerScreen, EntriesAreCheckedAgainstTheirLimits) {
   }
 }
 
-TEST_F(DopplerScreen, ACommitRecomputesTheResults) {
+TEST_F(DopplerScreenTest, ACommitRecomputesTheResults) {
   open();
   type(44, "-90");
   EXPECT_NEAR(value(46), -2830.61, 0.005);
@@ -276,7 +278,7 @@ TEST(DopplerSession, OpensFromTheMainScreenAndTakesTypedEntries) {
     ASSERT_TRUE(platform.addScript(c.keys));
     Calculator calculator(platform);
     EXPECT_EQ(calculator.run({}), 0) << c.keys;
-    EXPECT_TRUE(calculator.shared().dopplerActive) << c.keys;
+    EXPECT_TRUE(calculator.navigation().dopplerActive) << c.keys;
     EXPECT_EQ(platform.tones().size(), c.tones) << c.keys;
     EXPECT_EQ(calculator.fields().fieldValues[42], c.latitude) << c.keys;
     std::string raw;

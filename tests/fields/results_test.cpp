@@ -14,14 +14,19 @@
 namespace orbivex {
 namespace {
 
-// The calculator state together with the two cursor variables the antenna
-// limits may move, driven the way the program drives it.
+// The calculator state together with the cursor the antenna limits may
+// move, driven the way the program drives it.
 struct Calculator {
   FieldState fields;
   CalcState calc;
+  FaultMonitor monitor;
   AntennaType type = AntennaType::Dish;
-  int currentField = 1;
-  std::array<int, 2> skipRepaintFields = {17, 18};
+  FieldId currentField = 1;
+
+  void updateLimits() {
+    fields.antennaType = type;
+    currentField = updateAntennaLimits(fields, calc, currentField);
+  }
 
   // Start-up: the main screen drawing derives the sizes from the gains, the
   // first pass recalculates with field 1 committed and then updates the
@@ -29,11 +34,12 @@ struct Calculator {
   void startUp() {
     calc.wavelength = gainToSize(type, fields.fieldValues);
     commit(1, fields.fieldValues[1]);
-    updateAntennaLimits(fields, calc, type, currentField, skipRepaintFields);
+    updateLimits();
   }
   void commit(FieldId f, double value) {
     fields.fieldValues[static_cast<std::size_t>(f)] = value;
-    computeResults(f, type, fields, calc, currentField, skipRepaintFields);
+    fields.antennaType = type;
+    currentField = computeResults(f, fields, calc, monitor, currentField);
   }
   double operator[](FieldId f) const { return fields.fieldValues[static_cast<std::size_t>(f)]; }
 };
@@ -128,7 +134,7 @@ TEST(Results, AntennaLimitsFollowFrequencyAndType) {
     c.type = k.type;
     c.fields.fieldValues[20] = k.freqMHz;
     c.calc.wavelength = wavelengthFor(k.freqMHz);
-    updateAntennaLimits(c.fields, c.calc, c.type, c.currentField, c.skipRepaintFields);
+    c.updateLimits();
     EXPECT_EQ(c.fields.limitsText[15], k.gainLimits);
     EXPECT_EQ(c.fields.limitsText[16], k.gainLimits);
     EXPECT_EQ(c.fields.limitsText[17], k.sizeLimits);
@@ -141,7 +147,7 @@ TEST(Results, YagiMaximumBelowTenReadsBackWithItsLeadingBlank) {
   c.type = AntennaType::Yagi;
   c.fields.fieldValues[20] = 1.0;
   c.calc.wavelength = wavelengthFor(1.0);
-  updateAntennaLimits(c.fields, c.calc, c.type, c.currentField, c.skipRepaintFields);
+  c.updateLimits();
   EXPECT_EQ(c.fields.gainMaxText[2], " 8.38");
   EXPECT_EQ(entryLimits(c.fields.limitsText[15], 5).maximum, 8.38);
 }
@@ -180,18 +186,16 @@ TEST(Results, OtherTypeMovesTheCursorOffTheHiddenSizes) {
   struct Case {
     int currentField;
     int expectedField;
-    std::array<int, 2> expectedSkip;
   };
-  const Case cases[] = {{17, 15, {15, 16}}, {18, 16, {15, 16}}, {15, 15, {17, 18}}, {20, 20, {17, 18}}};
+  const Case cases[] = {{17, 15}, {18, 16}, {15, 15}, {20, 20}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.currentField);
     Calculator c;
     c.type = AntennaType::Other;
     c.currentField = k.currentField;
     c.fields.fieldValues[17] = 5000.0;  // far out of any range, and kept
-    updateAntennaLimits(c.fields, c.calc, c.type, c.currentField, c.skipRepaintFields);
+    c.updateLimits();
     EXPECT_EQ(c.currentField, k.expectedField);
-    EXPECT_EQ(c.skipRepaintFields, k.expectedSkip);
     EXPECT_EQ(c[17], 5000.0);
   }
 }
@@ -204,7 +208,7 @@ TEST(Results, BackFromOtherTheGainsFollowTheRetainedSizes) {
   EXPECT_NEAR(c[17], 0.99959, 0.000005) << "type other leaves the size as it was";
   // F2: dish again.
   c.type = AntennaType::Dish;
-  updateAntennaLimits(c.fields, c.calc, c.type, c.currentField, c.skipRepaintFields);
+  c.updateLimits();
   sizeToGain(c.type, c.calc.wavelength, c.fields.fieldValues);
   EXPECT_NEAR(c[15], 20.114, 0.0005);
 }

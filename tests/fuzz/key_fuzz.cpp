@@ -47,11 +47,11 @@ const std::vector<ScriptEvent>& keyTable() {
 
 void checkInvariants(const Calculator& calc, const HeadlessPlatform& platform) {
   if (calc.ended() && calc.termination()->exitCode != 0) fail("the program ended with a run-time error");
-  const SharedState& s = calc.shared();
+  const Navigation& s = calc.navigation();
   for (int f = 1; f <= 47; ++f)
     if (!std::isfinite(calc.fields().fieldValues[static_cast<std::size_t>(f)]))
       fail("field " + std::to_string(f) + " is not finite");
-  const int column = calc.shell().editColumn;
+  const int column = calc.editor().editColumn;
   if (column < 1 || column > 6) fail("editColumn " + std::to_string(column));
   if (!calc.waitingInMainLoop()) return;
   const bool doppler = s.dopplerActive;
@@ -60,8 +60,8 @@ void checkInvariants(const Calculator& calc, const HeadlessPlatform& platform) {
   if (doppler) return;
   FieldState copy = calc.fields();  // formatting sets unit indexes: use a copy
   for (int f = 1; f <= 24; ++f) {
-    if (f == s.currentField && calc.display().entryPending()) continue;
-    if (s.antennaType == AntennaType::Other && (f == 17 || f == 18)) continue;
+    if (f == s.currentField && calc.navigation().entryPending) continue;
+    if (calc.fields().antennaType == AntennaType::Other && (f == 17 || f == 18)) continue;
     const auto i = static_cast<std::size_t>(f);
     std::string want = formatValue(copy, copy.fieldValues[i], f);
     want.resize(6, ' ');

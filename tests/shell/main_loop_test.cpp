@@ -13,10 +13,10 @@ TEST(StartUp, FirstPassHighlightsFieldOneAndRecalculates) {
   Session s("");
   EXPECT_EQ(s.status, 0);
   EXPECT_FALSE(s.calc.ended()) << "the script ran out while the program waited";
-  EXPECT_EQ(s.calc.shared().currentField, 1);
-  EXPECT_EQ(s.calc.shared().lastShownField, 1);
-  EXPECT_EQ(s.calc.shell().editColumn, 2) << "start-up does not run enterField";
-  EXPECT_FALSE(s.calc.display().entryPending());
+  EXPECT_EQ(s.calc.navigation().currentField, 1);
+  EXPECT_EQ(s.calc.navigation().lastShownField, 1);
+  EXPECT_EQ(s.calc.editor().editColumn, 2) << "start-up does not run enterField";
+  EXPECT_FALSE(s.calc.navigation().entryPending);
   // The Limits box is XOR text on a bar, which reads back as blocks; check
   // its text source and that it shows yellow glyphs on the bar colour.
   EXPECT_EQ(s.calc.fields().limitsText[1], "0.000 to 25.00 dB ");
@@ -64,7 +64,7 @@ TEST(Dispatch, KeysSelectFields) {
   };
   for (const DispatchCase& c : cases) {
     Session s(c.keys);
-    EXPECT_EQ(s.calc.shared().currentField, c.field) << "keys " << c.keys;
+    EXPECT_EQ(s.calc.navigation().currentField, c.field) << "keys " << c.keys;
     EXPECT_FALSE(s.calc.ended()) << "keys " << c.keys;
   }
 }
@@ -73,20 +73,20 @@ TEST(Dispatch, EnteringAFieldPutsTheCursorOnItsFirstDigit) {
   const DispatchCase cases[] = {{"F", 1}, {"P", 2}, {"Z", 2}, {"W", 2}, {"PI", 2}, {"F<End>", 6}, {"F<Right><Right>", 3}};
   for (const DispatchCase& c : cases) {
     Session s(c.keys);
-    EXPECT_EQ(s.calc.shell().editColumn, c.field) << "keys " << c.keys;
+    EXPECT_EQ(s.calc.editor().editColumn, c.field) << "keys " << c.keys;
   }
   // F5 and the return from help keep the column last used.
   Session doppler("F<End><F5>");
-  EXPECT_EQ(doppler.calc.shell().editColumn, 6);
+  EXPECT_EQ(doppler.calc.editor().editColumn, 6);
   Session help("F<End><F1><Esc>");
-  EXPECT_EQ(help.calc.shell().editColumn, 6);
-  EXPECT_EQ(help.calc.shared().currentField, 20);
+  EXPECT_EQ(help.calc.editor().editColumn, 6);
+  EXPECT_EQ(help.calc.navigation().currentField, 20);
 }
 
 TEST(Dispatch, LowerCaseEIsTheExponentAndPlusDoesNothing) {
   Session s("Pe+");
   EXPECT_EQ(s.cells(66, 18, 6), " E0.00");
-  EXPECT_TRUE(s.calc.display().entryPending());
+  EXPECT_TRUE(s.calc.navigation().entryPending);
 }
 
 TEST(Dispatch, EnterWithoutAnEntryDoesNotRecalculate) {
@@ -101,21 +101,21 @@ TEST(Dispatch, EnterWithoutAnEntryDoesNotRecalculate) {
 
 TEST(Dispatch, BackspaceInColumnOneChangesNothing) {
   Session s("F<BS>");
-  EXPECT_EQ(s.calc.shell().editColumn, 1);
-  EXPECT_FALSE(s.calc.display().entryPending());
+  EXPECT_EQ(s.calc.editor().editColumn, 1);
+  EXPECT_FALSE(s.calc.navigation().entryPending);
   EXPECT_EQ(s.cells(66, 17, 6), "1296.0");
 }
 
 TEST(Dispatch, ColourKeysWrapAndShowTheirMessages) {
   Session up("<F9><F9><F9><F9><F9>");  // 11 -> 16 -> 0
-  EXPECT_EQ(up.calc.shell().bgColourIndex, 0);
+  EXPECT_EQ(up.calc.colours().bgColourIndex, 0);
   EXPECT_EQ(up.cells(4, 15, 9), "Colour  0");
   EXPECT_EQ(up.platform.vga().paletteRegister(0), 0x00);
   Session down("<F10><F10><F10><F10><F10><F10><F10><F10><F10><F10><F10><F10>");  // 11 -> -1 -> 15
-  EXPECT_EQ(down.calc.shell().bgColourIndex, 15);
+  EXPECT_EQ(down.calc.colours().bgColourIndex, 15);
   EXPECT_EQ(down.cells(4, 15, 9), "Colour 15");
   Session bar("<F11><F12><F12>");
-  EXPECT_EQ(bar.calc.shell().barColourIndex, 1);
+  EXPECT_EQ(bar.calc.colours().barColourIndex, 1);
   EXPECT_EQ(bar.platform.vga().paletteRegister(3), 0x02);
   // The bar message is drawn by XOR on a colour-3 patch: it does not read
   // back as text, but its glyph pixels are colour 15.
@@ -146,19 +146,19 @@ TEST(Dispatch, RejectedEntryTonesAndStillMovesTheCursor) {
   Session s("G99<Down>");
   EXPECT_EQ(s.calc.tonesSounded(), 1u);
   EXPECT_DOUBLE_EQ(s.field(1), 0.0);
-  EXPECT_EQ(s.calc.shared().currentField, 2);
+  EXPECT_EQ(s.calc.navigation().currentField, 2);
   EXPECT_EQ(s.cells(25, 7, 6), " 0.000") << "the redraw shows the value in use";
 }
 
 TEST(Dispatch, AntennaKeysChangeTypeAndLabels) {
   Session yagi("<F3>");
-  EXPECT_EQ(yagi.calc.shared().antennaType, AntennaType::Yagi);
+  EXPECT_EQ(yagi.calc.fields().antennaType, AntennaType::Yagi);
   EXPECT_EQ(yagi.cells(23, 18, 24), "Yagi" + yagi.cells(27, 18, 6) + " m Boom length");
   EXPECT_EQ(yagi.cells(27, 18, 6), " 1.000") << "the size stays and is drawn";
   Session other("R<F4>");
-  EXPECT_EQ(other.calc.shared().currentField, 15) << "the cursor leaves the hidden size field";
+  EXPECT_EQ(other.calc.navigation().currentField, 15) << "the cursor leaves the hidden size field";
   EXPECT_EQ(other.cells(23, 18, 18), "Other antenna type");
-  EXPECT_EQ(other.calc.shared().lastDrawnField, 39);
+  EXPECT_EQ(other.calc.repaint().lastDrawnField, 39);
 }
 
 TEST(Editor, OverwriteInsertAndDelete) {
@@ -179,8 +179,8 @@ TEST(Editor, OverwriteInsertAndDelete) {
   for (const Case& c : cases) {
     Session s(c.keys);
     EXPECT_EQ(s.cells(c.column, c.row, 6), c.text) << "keys " << c.keys;
-    EXPECT_EQ(s.calc.shell().editColumn, c.editColumn) << "keys " << c.keys;
-    EXPECT_TRUE(s.calc.display().entryPending()) << "keys " << c.keys;
+    EXPECT_EQ(s.calc.editor().editColumn, c.editColumn) << "keys " << c.keys;
+    EXPECT_TRUE(s.calc.navigation().entryPending) << "keys " << c.keys;
   }
 }
 

@@ -15,14 +15,34 @@
 
 namespace orbivex::testing {
 
+// The failures a session can be started with: a fault of the given kind in
+// the cascade arithmetic of the first recalculation, or no memory for the
+// help text at start-up.
+enum class InjectedFault { None, Overflow, DivideByZero, Invalid, NoMemory };
+
 struct Session {
   explicit Session(const std::string& keys, std::vector<std::string> args = {},
                    InjectedFault fault = InjectedFault::None, std::function<void(Session&)> onIdle = {}) {
+    switch (fault) {
+      case InjectedFault::None: break;
+      case InjectedFault::Overflow: calc.injectFault({Step::Cascade, FaultKind::Overflow}); break;
+      case InjectedFault::DivideByZero: calc.injectFault({Step::Cascade, FaultKind::DivideByZero}); break;
+      case InjectedFault::Invalid: calc.injectFault({Step::Cascade, FaultKind::Invalid}); break;
+      case InjectedFault::NoMemory: calc.injectOutOfMemory(); break;
+    }
+    start(keys, args, onIdle);
+  }
+  // A session whose arithmetic fails in the given step.
+  Session(const std::string& keys, const FaultInjection& fault) {
+    calc.injectFault(fault);
+    start(keys, {}, {});
+  }
+
+  void start(const std::string& keys, const std::vector<std::string>& args, std::function<void(Session&)> onIdle) {
     platform.setEchoConsole(false);
     if (onIdle) platform.setIdleObserver([this, onIdle] { onIdle(*this); });
     const bool parsed = platform.addScript(keys);
     EXPECT_TRUE(parsed) << "bad key script: " << keys;
-    calc.injectFault(fault);
     status = calc.run(args);
   }
 

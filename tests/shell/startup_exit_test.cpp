@@ -24,7 +24,7 @@ TEST(CommandLine, ColourParameters) {
                         {"16", -1}, {"-1", -1}, {"256", -1}, {"x", -1}, {"3x", -1}, {"", -1},   {"$", -1},
                         {"+", -1},  {"$G", -1}, {" 5", -1}, {"5 ", -1}, {"99999999999", -1}};
   for (const Case& c : cases) {
-    const auto got = Calculator::parseColourParameter(c.text);
+    const auto got = parseColourParameter(c.text);
     if (c.value < 0)
       EXPECT_FALSE(got.has_value()) << "'" << c.text << "' gave " << got.value_or(-1);
     else
@@ -45,8 +45,8 @@ TEST(CommandLine, ParametersSetTheStartingColours) {
                         {{"4", "5", "junk"}, 4, 5}};
   for (const Case& c : cases) {
     Session s("", c.args);
-    EXPECT_EQ(s.calc.shell().bgColourIndex, c.bg);
-    EXPECT_EQ(s.calc.shell().barColourIndex, c.bar);
+    EXPECT_EQ(s.calc.colours().bgColourIndex, c.bg);
+    EXPECT_EQ(s.calc.colours().barColourIndex, c.bar);
     EXPECT_EQ(s.platform.vga().paletteRegister(0), bgColourTable[static_cast<std::size_t>(c.bg)]);
     EXPECT_EQ(s.platform.vga().paletteRegister(3), barColourTable[static_cast<std::size_t>(c.bar)]);
   }

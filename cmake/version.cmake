@@ -1,0 +1,13 @@
+# The version is written once, in project() of the top-level CMakeLists.txt.
+# The program reads it from a generated header; the manual page, the desktop
+# entry, the AppStream metainfo and the package take it from PROJECT_VERSION.
+#
+# ORBIVEX_RELEASE_DATE is the day that version was released (YYYY-MM-DD); the
+# manual page, the metainfo and the package changelog show it. Change it
+# together with the version.
+set(ORBIVEX_RELEASE_DATE 2026-12-22)
+
+configure_file(${CMAKE_CURRENT_LIST_DIR}/orbivex_version.h.in
+  ${PROJECT_BINARY_DIR}/generated/orbivex_version.h @ONLY)
+add_library(orbivex_version INTERFACE)
+target_include_directories(orbivex_version INTERFACE ${PROJECT_BINARY_DIR}/generated)

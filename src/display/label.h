@@ -1,0 +1,14 @@
+#pragma once
+// A fixed text of a screen and the cell where it starts.
+
+#include <string_view>
+
+namespace orbivex {
+
+struct Label {
+  int column;
+  int row;
+  std::string_view text;
+};
+
+}  // namespace orbivex

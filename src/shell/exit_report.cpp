@@ -1,0 +1,71 @@
+#include "shell/exit_report.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "display/attributes.h"
+
+namespace orbivex {
+
+namespace {
+
+constexpr std::string_view kNeedsRuntimeMessage = "Needs DOS 4 or later, DOS 6 recommended   ";
+constexpr std::string_view kNeedsDisplayMessage = "Needs a VGA colour monitor. EGA won't do  ";
+
+std::string rightAligned(int value, std::size_t width) {
+  std::string s = std::to_string(value);
+  if (s.size() < width) s.insert(0, width - s.size(), ' ');
+  return s;
+}
+
+const char* errorName(int code) {
+  switch (code) {
+    case 200: return "Divide by zero";
+    case 205: return "Floating point overflow";
+    case 207: return "Invalid floating point operation";
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+void showExitReport(Display& display, const Termination& how, bool graphicsReady) {
+  std::uint8_t fill = attr::kStart;
+  if (graphicsReady) {
+    fill = 3;
+    display.setTextAttr(attr::kWhiteOnBar);
+  }
+  display.clearWindow(fill, 0, 0, 79, 29);
+
+  std::vector<std::string> lines;  // the same texts for the console
+  auto say = [&](int column, int row, const std::string& text) {
+    display.drawTextAttr(column, row, text);
+    lines.push_back(text);
+  };
+  if (how.errorAddress) {
+    say(27, 6, "The programme has crashed!");
+    say(27, 8, "Error Address =");
+    say(43, 8, std::to_string(how.errorAddress->segment) + ":" + std::to_string(how.errorAddress->offset));
+    say(27, 10, "Error = " + rightAligned(how.exitCode, 3));
+    if (const char* name = errorName(how.exitCode)) say(39, 10, name);
+  } else if (how.exitCode == kHaltNoFaultDetection || how.exitCode == kHaltNoDisplay) {
+    say(28, 7, "Programme can't run...");
+    say(18, 9, std::string(how.exitCode == kHaltNoFaultDetection ? kNeedsRuntimeMessage : kNeedsDisplayMessage));
+  }
+  Platform& platform = display.platform();
+  if (how.errorAddress || how.exitCode != 0) {
+    // Whoever cannot see the picture (no window could be opened, or a
+    // scripted run) still learns why the program ended.
+    for (const std::string& line : lines) platform.consoleMessage(line);
+    display.drawTextAttr(30, 13, " Press a key to quit");
+    try {
+      display.readKey();
+    } catch (const ScriptExhausted&) {
+      // A scripted run has no key left to press: end as if one came.
+    }
+  }
+  platform.restoreDisplay();
+}
+
+}  // namespace orbivex

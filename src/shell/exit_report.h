@@ -1,0 +1,35 @@
+#pragma once
+// The report shown at every end of the program but a plain one: a failed
+// start-up check or a run-time error. It restores the display in any case.
+
+#include <cstdint>
+#include <optional>
+
+#include "display/display.h"
+
+namespace orbivex {
+
+// Where a run-time error happened, as two numbers: for an arithmetic fault
+// the step and the place within it, so that equal failures show equal
+// addresses; for a failed allocation 0:0.
+struct ErrorAddress {
+  std::uint64_t segment = 0;
+  std::uint64_t offset = 0;
+};
+
+// How the program ended.
+struct Termination {
+  int exitCode = 0;
+  std::optional<ErrorAddress> errorAddress;  // set for run-time errors
+};
+
+// Halt codes of the two start-up checks.
+inline constexpr int kHaltNoFaultDetection = 3;
+inline constexpr int kHaltNoDisplay = 4;
+
+// Draws the report of `how` (on the colour-3 fill once the graphics screen
+// is ready, else on white), tells the console the same lines, waits for a
+// key and gives the display back. A plain end only gives the display back.
+void showExitReport(Display& display, const Termination& how, bool graphicsReady);
+
+}  // namespace orbivex

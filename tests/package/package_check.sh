@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# Builds the Debian package with scripts/build-deb.sh into BUILD_DIR and
+# checks what a user would install from it: the stripped program answers
+# --version with the project's version, the manual page and changelog are
+# compressed the Debian way, the desktop entry and the AppStream metainfo
+# validate, the dependencies were found from the binary, and lintian reports
+# no errors. Exits 77 (skipped) when the Debian tools are missing.
+# Usage: package_check.sh SOURCE_DIR BUILD_DIR VERSION
+set -euo pipefail
+src=$1
+build=$2
+version=$3
+
+for tool in dpkg-deb dpkg-shlibdeps lintian appstreamcli file gzip; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }
+done
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+if ! "$src/scripts/build-deb.sh" "$build" >"$scratch/build.log" 2>&1; then
+  cat "$scratch/build.log"
+  echo "FAIL: scripts/build-deb.sh $build"
+  exit 1
+fi
+deb=$(tail -n 1 "$scratch/build.log")
+root=$scratch/root
+dpkg-deb -x "$deb" "$root"
+
+failures=0
+fail() {
+  echo "FAIL: $1"
+  echo "  expected: $2"
+  echo "  got:      $3"
+  failures=$((failures + 1))
+}
+
+arch=$(dpkg --print-architecture)
+[ "$(basename "$deb")" = "orbivex_${version}_${arch}.deb" ] ||
+  fail "package file name" "orbivex_${version}_${arch}.deb" "$(basename "$deb")"
+
+# The program: stripped, and its version is the project's.
+bin=$root/usr/bin/orbivex
+if [ -x "$bin" ]; then
+  kind=$(file -b "$bin")
+  [[ $kind == *", stripped"* ]] || fail "usr/bin/orbivex is stripped" "file says ..., stripped" "$kind"
+  got=$("$bin" --version 2>&1) || true
+  [ "$got" = "orbivex $version" ] || fail "orbivex --version" "orbivex $version" "$got"
+else
+  fail "the program is installed" "an executable usr/bin/orbivex" "$(ls -l "$root/usr/bin" 2>&1)"
+fi
+
+# Compressed documents: gzip without a stored name or time stamp (gzip -n), so
+# a rebuild gives the same bytes; the text inside names this version.
+gz_check() {
+  local path=$1 first_line_pattern=$2 file=$root/$1
+  if [ ! -f "$file" ]; then
+    fail "$path is installed" "a file" "none"
+    return
+  fi
+  gzip -t "$file" 2>/dev/null || { fail "$path is gzip data" "gzip -t passes" "$(file -b "$file")"; return; }
+  # Header bytes 3..7: flags (08h = a file name follows) and the time stamp.
+  local header
+  header=$(od -An -tx1 -j3 -N5 "$file" | tr -d ' \n')
+  [ "$header" = 0000000000 ] || fail "$path has no name or time stamp in its gzip header" "flags 00, mtime 0" "$header"
+  local first
+  first=$(gzip -dc "$file" | head -n 1)
+  [[ $first == *$first_line_pattern* ]] || fail "$path names version $version" "a first line with '$first_line_pattern'" "$first"
+}
+gz_check usr/share/man/man1/orbivex.1.gz "\"orbivex $version\""
+gz_check usr/share/doc/orbivex/changelog.gz "orbivex ($version)"
+[ -s "$root/usr/share/doc/orbivex/copyright" ] ||
+  fail "usr/share/doc/orbivex/copyright is installed" "a file" "none"
+
+# The desktop entry, and the icon it names.
+desktop=$root/usr/share/applications/orbivex.desktop
+if [ -f "$desktop" ]; then
+  if command -v desktop-file-validate >/dev/null; then
+    out=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate orbivex.desktop" "no errors" "$out"
+  else
+    echo "note: desktop-file-validate is missing (desktop-file-utils); the desktop entry is not validated"
+  fi
+  icon=$(sed -n 's/^Icon=//p' "$desktop")
+  [ -f "$root/usr/share/icons/hicolor/scalable/apps/$icon.svg" ] ||
+    fail "the desktop entry's icon is installed" "usr/share/icons/hicolor/scalable/apps/$icon.svg" \
+      "$(find "$root/usr/share/icons" -type f 2>/dev/null | sed "s|$root/||")"
+else
+  fail "usr/share/applications/orbivex.desktop is installed" "a file" "none"
+fi
+
+# The AppStream metainfo: valid, for this release, launching that entry.
+mapfile -t metainfo < <(find "$root/usr/share/metainfo" -name '*.metainfo.xml' 2>/dev/null)
+if [ ${#metainfo[@]} -eq 1 ]; then
+  out=$(appstreamcli validate --no-net "${metainfo[0]}" 2>&1) ||
+    fail "appstreamcli validate --no-net $(basename "${metainfo[0]}")" "validation passes" "$out"
+  echo "$out"
+  grep -q "<release version=\"$version\"" "${metainfo[0]}" ||
+    fail "the metainfo's release" "version=\"$version\"" "$(grep '<release ' "${metainfo[0]}")"
+  grep -q '<launchable type="desktop-id">orbivex.desktop</launchable>' "${metainfo[0]}" ||
+    fail "the metainfo launches the desktop entry" "desktop-id orbivex.desktop" "$(grep '<launchable' "${metainfo[0]}")"
+else
+  fail "one metainfo file in usr/share/metainfo" "1 file" "${#metainfo[@]}"
+fi
+
+# Dependencies found from the binary by dpkg-shlibdeps.
+depends=$(dpkg-deb -f "$deb" Depends)
+for lib in libsdl2 libpng; do
+  [[ $depends == *"$lib"* ]] || fail "Depends names $lib" "a $lib package" "$depends"
+done
+
+# lintian: every tag is printed; errors fail the test.
+report=$(lintian --pedantic "$deb" 2>&1 | grep -v '^running with root privileges' || true)
+echo "lintian:"
+echo "${report:-(nothing)}"
+errors=$(grep '^E: ' <<<"$report" || true)
+[ -z "$errors" ] || fail "lintian reports no errors" "no E: lines" "$errors"
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures check(s) failed for $deb"
+  exit 1
+fi
+echo "package ok: $deb"
