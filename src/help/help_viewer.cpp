@@ -12,16 +12,23 @@ namespace {
 constexpr std::string_view kInstructionLine = "Use Page Up/Down, \x18\x19 or Space Bar, other key to exit";
 constexpr int kNeverShownTop = 200;  // no helpTop takes it: forces the first drawing
 
-// Polls the keyboard every 10.8 ms. True when a keystroke is waiting; false
-// when the viewer is to close without one: a right-hand Ctrl, Alt or Shift,
-// a lock key or SysReq held down, or a key that makes no keystroke at all
-// (the controller's last byte a make code 59h..64h, such as the Windows and
-// Menu keys). Left Shift, Ctrl and Alt held alone do not count: they are
+// The poll's step: 10.8 ms between two looks at the keyboard.
+constexpr std::uint32_t kPollStepMicros = 10800;
+// Between two polls that can see nothing new the viewer sleeps on: the back
+// end wakes it for a key or a change of the shift keys or the controller
+// byte, and in any case after this long (five steps).
+constexpr std::uint32_t kLongestIdleMicros = 55000;
+
+// Polls the keyboard in steps of 10.8 ms. True when a keystroke is waiting;
+// false when the viewer is to close without one: a right-hand Ctrl, Alt or
+// Shift, a lock key or SysReq held down, or a key that makes no keystroke at
+// all (the controller's last byte a make code 59h..64h, such as the Windows
+// and Menu keys). Left Shift, Ctrl and Alt held alone do not count: they are
 // the ones held while typing capitals and the like.
 bool waitForHelpKey(Platform& platform) {
   KeyboardService& keyboard = platform.keyboard();
   for (;;) {
-    platform.timer().waitMicroseconds(10800);
+    platform.timer().waitForKeyboardChange(kPollStepMicros, kLongestIdleMicros);
     const std::uint16_t shifts = keyboard.extendedShiftStates();
     const bool keystroke = keyboard.keyWaiting();
     const std::uint8_t controller = keyboard.controllerByte();

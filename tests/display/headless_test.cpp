@@ -75,6 +75,40 @@ TEST(HeadlessClock, MovesOnlyWhileWaitingAndRunsAtTheBiosRate) {
   EXPECT_THROW(p.timer().idleUntilTick(100), ScriptExhausted);
 }
 
+TEST(HeadlessClock, KeyboardChangeWaitMovesInWholeStepsUntilTheScriptHasSomethingToPoll) {
+  // Each row: the script, then the clock after each of a run of calls with
+  // a step of 10.8 ms and at most 55 ms (five steps).
+  struct Case {
+    const char* script;
+    std::vector<std::uint64_t> clock;
+  };
+  const Case cases[] = {
+      {"a", {10800}},           // at least one step, as one poll's wait
+      {"<RShift>", {10800}},    // a held key shows at the next poll
+      {"", {10800}},            // the script's end is for the poll to find
+      {"<wait:20>a", {21600}},  // the step that ends the pause ends the wait
+      {"<wait:100>a", {54000, 108000}},
+      {"<wait:30><wait:30><Win>", {54000, 64800}},
+  };
+  for (const Case& c : cases) {
+    HeadlessPlatform p;
+    ASSERT_TRUE(p.addScript(c.script)) << c.script;
+    std::vector<std::uint64_t> got;
+    for (std::size_t k = 0; k < c.clock.size(); ++k) {
+      p.timer().waitForKeyboardChange(10800, 55000);
+      got.push_back(p.nowMicros());
+    }
+    EXPECT_EQ(got, c.clock) << "script '" << c.script << "'";
+    if (std::string_view(c.script).ends_with('a')) {
+      EXPECT_TRUE(p.keyboard().keyWaiting()) << "script '" << c.script << "': the keystroke is for the poll to take";
+    }
+  }
+  HeadlessPlatform p;
+  ASSERT_TRUE(p.addScript("<wait:100>a"));
+  p.timer().waitForKeyboardChange(10800, 5000);
+  EXPECT_EQ(p.nowMicros(), 10800u) << "a longest wait below one step still waits one step";
+}
+
 TEST(HeadlessClock, HeldKeysShowForOnePoll) {
   HeadlessPlatform p;
   ASSERT_TRUE(p.addScript("<RShift><Win>q"));

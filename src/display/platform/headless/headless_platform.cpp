@@ -88,6 +88,17 @@ void HeadlessPlatform::idleUntilTick(std::uint32_t tick) {
   }
 }
 
+void HeadlessPlatform::waitForKeyboardChange(std::uint32_t stepMicros, std::uint32_t maxMicros) {
+  // Only the script changes what the keyboard shows, and while a scripted
+  // wait stands at its head a poll would see nothing new: those polls are
+  // left out, the clock still moving step by step as they would have had it.
+  const std::uint32_t steps = stepMicros == 0 ? 1 : std::max<std::uint32_t>(1, maxMicros / stepMicros);
+  for (std::uint32_t k = 0; k < steps; ++k) {
+    passTime(stepMicros);
+    if (!script_.headIs(ScriptEvent::Kind::Wait)) return;
+  }
+}
+
 void HeadlessPlatform::toneOn(std::uint16_t divisor) {
   // A long scripted run must not grow without bound: keep the recent tones.
   if (tones_.size() == kToneLogSize) tones_.pop_front();

@@ -149,9 +149,7 @@ class SdlPlatform final : public Platform,
 
   // --- TimerService ---
 
-  std::uint32_t tickCount() override {
-    return static_cast<std::uint32_t>(ticksAtMicros(nowMicros()));
-  }
+  std::uint32_t tickCount() override { return static_cast<std::uint32_t>(ticksAtMicros(nowMicros())); }
 
   void waitMicroseconds(std::uint32_t micros) override {
     const std::uint64_t deadline = nowMicros() + micros;
@@ -175,6 +173,24 @@ class SdlPlatform final : public Platform,
       }
       if (tickCount() >= tick) return;
       sleepUntil(due);
+    }
+  }
+
+  void waitForKeyboardChange(std::uint32_t stepMicros, std::uint32_t maxMicros) override {
+    // Sleeps on the event queue instead of waking every step: any key or
+    // focus event can change what the next poll reads.
+    const std::uint64_t deadline = nowMicros() + std::max(stepMicros, maxMicros);
+    const std::uint64_t seen = keyboardEvents_;
+    present();
+    for (;;) {
+      pump();
+      if (!script_.empty()) {
+        if (!script_.headIs(ScriptEvent::Kind::Wait)) return;  // a key, a held key or a byte to poll
+      } else if (keys_.keyWaiting() || endRequested() || keyboardEvents_ != seen) {
+        return;
+      }
+      if (nowMicros() >= deadline) return;
+      sleepUntil(deadline);
     }
   }
 
@@ -249,6 +265,9 @@ class SdlPlatform final : public Platform,
 
   void handle(const SDL_Event& e) {
     const std::uint64_t now = nowMicros();
+    if (e.type == SDL_QUIT || e.type == SDL_KEYDOWN || e.type == SDL_KEYUP || e.type == SDL_TEXTINPUT ||
+        (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST))
+      ++keyboardEvents_;
     switch (e.type) {
       case SDL_QUIT:
         // Closing the window ends the program the way Alt+X does; the rest
@@ -291,6 +310,8 @@ class SdlPlatform final : public Platform,
   bool closeRequested_ = false;
   bool pumped_ = false;
   std::uint64_t lastPump_ = 0;
+  // Events that can change what the keyboard shows, counted as handled.
+  std::uint64_t keyboardEvents_ = 0;
   SdlWindow window_;
   SdlTone tone_;
   pckeys::BiosKeyboard keys_;
