@@ -4,13 +4,20 @@
 #     on standard error and exits with status 4;
 #   - with no audio device, each rejected entry still blocks for 0.4 s and
 #     the keys typed meanwhile are not lost.
-# Usage: faults_e2e.sh PATH_TO_ORBIVEX   (needs Xvfb, xdotool, python3)
+# Usage: faults_e2e.sh PATH_TO_ORBIVEX
+# Needs Xvfb, xdotool and python3; exits with 77 (skipped) without one.
 set -euo pipefail
 app=$(realpath "${1:?usage: faults_e2e.sh PATH_TO_ORBIVEX}")
 fail() {
   echo "faults_e2e: FAIL: $*" >&2
   exit 1
 }
+for tool in Xvfb xdotool python3 timeout; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "faults_e2e: SKIP: $tool is missing (Debian packages xvfb, xdotool, python3)" >&2
+    exit 77
+  fi
+done
 work=$(mktemp -d "${TMPDIR:-/tmp}/orbivex-faults.XXXXXX")
 xvfb_pid=""
 app_pid=""

@@ -21,8 +21,9 @@
 # of the window run.
 #
 # Usage: window_e2e.sh PATH_TO_ORBIVEX
-# Needs Xvfb, xdotool, xwd (x11-apps), ImageMagick's convert and python3;
-# uses setxkbmap (x11-xkb-utils) where there is one.
+# Needs Xvfb, xdotool, xwd (x11-apps), ImageMagick's convert and python3,
+# and exits with 77 (skipped) without one of them; uses setxkbmap
+# (x11-xkb-utils) where there is one.
 # ORBIVEX_E2E_KEEP=1 keeps the work directory after a passing run too.
 set -euo pipefail
 
@@ -46,8 +47,13 @@ fail() {
 }
 note() { echo "window_e2e: $*"; }
 
-for tool in Xvfb xdotool xwd convert python3; do
-  command -v "$tool" >/dev/null || fail "$tool is missing (Debian packages xvfb, xdotool, x11-apps, imagemagick, python3)"
+# A machine without the tools cannot run this test: it is skipped (77, the
+# status CTest is told means "skipped"), not failed.
+for tool in Xvfb xdotool xwd convert python3 timeout getconf; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "window_e2e: SKIP: $tool is missing (Debian packages xvfb, xdotool, x11-apps, imagemagick, python3)" >&2
+    exit 77
+  fi
 done
 [ -x "$app" ] || fail "$app is not an executable"
 
