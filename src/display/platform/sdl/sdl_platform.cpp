@@ -199,7 +199,8 @@ class SdlPlatform final : public Platform,
   void toneOn(std::uint16_t divisor) override {
     // Without a sound device the tone is silent; the wait that follows
     // stays. The tone's time starts once the device is open.
-    tone_.open();
+    const bool first = !tone_.tried();
+    if (!tone_.open() && first) consoleMessage("no sound device: the error tone is silent");
     tone_.start(toneHz(divisor), nowMicros());
   }
   void toneOff() override { tone_.stop(nowMicros()); }
