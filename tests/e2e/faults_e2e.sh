@@ -3,7 +3,8 @@
 #   - with no display to open a window on, it prints the halt-code-4 report
 #     on standard error and exits with status 4;
 #   - with no audio device, each rejected entry still blocks for 0.4 s and
-#     the keys typed meanwhile are not lost.
+#     the keys typed meanwhile are not lost, and standard error holds one
+#     line about it, whatever the sound libraries found wrong.
 # Usage: faults_e2e.sh PATH_TO_ORBIVEX
 # Needs Xvfb, xdotool and python3; exits with 77 (skipped) without one.
 set -euo pipefail
@@ -27,6 +28,14 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+
+# only_line FILE TEXT WHAT: FILE holds exactly the one line TEXT.
+only_line() {
+  local file=$1 text=$2 what=$3
+  [ "$(cat "$file")" = "$text" ] ||
+    fail "$what: standard error should be the one line '$text', got:
+$(cat "$file")"
+}
 
 # 1. No display at all.
 status=0
@@ -81,3 +90,15 @@ if problems:
     sys.exit(1)
 print(f"faults_e2e: no audio device: 4 tones in {elapsed} ms, the keys typed meanwhile arrived")
 PY
+only_line "$work/app.log" "no sound device: the error tone is silent" "no audio driver"
+echo "faults_e2e: no audio driver: one line on standard error"
+
+# 3. An audio library that finds no device and says so at length: ALSA with
+# a configuration that names none.
+: >"$work/no-card.conf"
+status=0
+SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH="$work/no-card.conf" SDL_RENDER_DRIVER=software \
+  timeout 30 "$app" --scale 1 --keys 'G99<Enter><A-x>' >/dev/null 2>"$work/alsa.log" || status=$?
+[ "$status" -eq 0 ] || fail "ALSA without a device: exit status $status"
+only_line "$work/alsa.log" "no sound device: the error tone is silent" "ALSA without a device"
+echo "faults_e2e: ALSA without a device: one line on standard error"
