@@ -86,10 +86,12 @@ class SdlPlatform final : public Platform,
       sdlStarted_ = true;
     }
     std::string error;
-    if (!window_.open(options_.scale, options_.fullscreen, error)) {
+    std::string note;
+    if (!window_.open(options_.scale, options_.fullscreen, error, note)) {
       consoleMessage("orbivex: cannot open a window: " + error);
       return false;
     }
+    if (!note.empty()) consoleMessage(note);
     SDL_StartTextInput();
     return true;
   }
