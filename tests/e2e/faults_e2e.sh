@@ -4,7 +4,9 @@
 #     on standard error and exits with status 4;
 #   - with no audio device, each rejected entry still blocks for 0.4 s and
 #     the keys typed meanwhile are not lost, and standard error holds one
-#     line about it, whatever the sound libraries found wrong.
+#     line about it, whatever the sound libraries found wrong;
+#   - with a desktop too small for the --scale asked for, the window opens
+#     at the largest scale that fits, and one line says so.
 # Usage: faults_e2e.sh PATH_TO_ORBIVEX
 # Needs Xvfb, xdotool and python3; exits with 77 (skipped) without one.
 set -euo pipefail
@@ -102,3 +104,19 @@ SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH="$work/no-card.conf" S
 [ "$status" -eq 0 ] || fail "ALSA without a device: exit status $status"
 only_line "$work/alsa.log" "no sound device: the error tone is silent" "ALSA without a device"
 echo "faults_e2e: ALSA without a device: one line on standard error"
+
+# 4. --scale 3 on a 1024x768 desktop: 3 x 656 does not fit, 1 x 656 does.
+SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software "$app" --scale 3 >/dev/null 2>"$work/scale.log" &
+app_pid=$!
+wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^orbivex$' | head -n 1) || fail "--scale 3: no window"
+geometry=$(xdotool getwindowgeometry --shell "$wid" | awk -F= '$1 == "WIDTH" { w = $2 } $1 == "HEIGHT" { h = $2 } END { print w "x" h }')
+xdotool windowfocus --sync "$wid"
+xdotool key alt+x
+status=0
+wait "$app_pid" || status=$?
+app_pid=""
+[ "$status" -eq 0 ] || fail "--scale 3: exit status $status after Alt+X"
+[ "$geometry" = 656x492 ] || fail "--scale 3 on 1024x768: the window is $geometry, not 656x492 (scale 1)"
+only_line "$work/scale.log" "--scale 3 is larger than the desktop allows (1024x768 usable): the window opens at scale 1" \
+  "--scale 3 on 1024x768"
+echo "faults_e2e: --scale 3 on 1024x768: scale 1, said in one line"
