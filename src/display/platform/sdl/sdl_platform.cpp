@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <limits>
 #include <string>
@@ -37,6 +38,12 @@ constexpr std::uint64_t kForever = std::numeric_limits<std::uint64_t>::max();
 // The longest single sleep; a longer wait is a loop of these.
 constexpr std::uint64_t kLongestSleepMicros = 60ULL * 1000000ULL;
 constexpr std::uint64_t kPumpIntervalMicros = 1000;
+
+// "NAME is VALUE" or "NAME is not set", for telling where a window was looked for.
+std::string describeVariable(const char* name) {
+  const char* value = std::getenv(name);
+  return std::string(name) + (value && *value ? " is " + std::string(value) : " is not set");
+}
 
 pckeys::Modifiers modifiersOf(Uint16 mod) {
   pckeys::Modifiers m;
@@ -81,6 +88,7 @@ class SdlPlatform final : public Platform,
       SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "error tone");
       if (SDL_Init(0) != 0) {
         consoleMessage(std::string("orbivex: cannot start SDL: ") + SDL_GetError());
+        displayFailed_ = true;
         return false;
       }
       sdlStarted_ = true;
@@ -89,6 +97,7 @@ class SdlPlatform final : public Platform,
     std::string note;
     if (!window_.open(options_.scale, options_.fullscreen, error, note)) {
       consoleMessage("orbivex: cannot open a window: " + error);
+      displayFailed_ = true;
       return false;
     }
     if (!note.empty()) consoleMessage(note);
@@ -97,6 +106,13 @@ class SdlPlatform final : public Platform,
   }
 
   void restoreDisplay() override {
+    if (displayFailed_) {
+      // After the exit report's texts, which speak of a monitor: what was
+      // missing here, and the way to run without a window.
+      displayFailed_ = false;
+      consoleMessage("no window could be opened (" + describeVariable("DISPLAY") + ", " +
+                     describeVariable("WAYLAND_DISPLAY") + "); --headless runs without one");
+    }
     if (!window_.isOpen()) return;
     SDL_StopTextInput();
     window_.close();
@@ -310,6 +326,7 @@ class SdlPlatform final : public Platform,
   SdlOptions options_;
   std::chrono::steady_clock::time_point start_;
   bool sdlStarted_ = false;
+  bool displayFailed_ = false;  // openDisplay found no window: restoreDisplay says so
   bool closeRequested_ = false;
   bool pumped_ = false;
   std::uint64_t lastPump_ = 0;
