@@ -46,7 +46,16 @@ env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$app" 2>"$work/err.txt" >/
 grep -qF "Needs a VGA colour monitor. EGA won't do" "$work/err.txt" ||
   fail "the halt-code-4 text is not on standard error: $(cat "$work/err.txt")"
 grep -qF "Programme can't run..." "$work/err.txt" || fail "'Programme can't run...' is missing"
-echo "faults_e2e: no display: status 4 with its report on standard error"
+# After the report, the line for whoever expected a window.
+expected="no window could be opened (DISPLAY is not set, WAYLAND_DISPLAY is not set); --headless runs without one"
+last=$(tail -n 1 "$work/err.txt")
+[ "$last" = "$expected" ] || fail "without a display the last line on standard error should be
+$expected
+got
+$last"
+[ "$(grep -n -F "Needs a VGA colour monitor" "$work/err.txt" | cut -d: -f1)" -lt "$(wc -l <"$work/err.txt")" ] ||
+  fail "the line about the window does not follow the halt-code-4 text"
+echo "faults_e2e: no display: status 4 with its report on standard error, then how to run without one"
 
 # 2. No audio device: SDL is pointed at an audio driver that does not exist.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
