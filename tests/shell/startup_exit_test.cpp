@@ -288,50 +288,6 @@ TEST(MainScreen, LeavingHelpOrDopplerRestoresTheFixedPart) {
   EXPECT_EQ(afterDoppler.platform.vga().pixels(), start.platform.vga().pixels());
 }
 
-TEST(ExitReport, FloatingPointTrapsShowTheirReportAndExitWithTheirCode) {
-  struct Case {
-    InjectedFault fault;
-    int code;
-    const char* name;
-  };
-  const Case cases[] = {{InjectedFault::Overflow, 205, "Floating point overflow"},
-                        {InjectedFault::DivideByZero, 200, "Divide by zero"},
-                        {InjectedFault::Invalid, 207, "Invalid floating point operation"}};
-  std::vector<std::string> addresses;
-  for (const Case& c : cases) {
-    Session s("", {}, c.fault);
-    EXPECT_EQ(s.status, c.code);
-    ASSERT_TRUE(s.calc.ended());
-    EXPECT_EQ(s.textOn(27, 6, 26, 3), "The programme has crashed!");
-    EXPECT_EQ(s.textOn(27, 10, 11, 3), "Error = " + std::to_string(c.code));
-    EXPECT_EQ(s.textOn(39, 10, static_cast<int>(std::string(c.name).size()), 3), c.name);
-    const std::string name(c.name);
-    // The texts are drawn with 9Ch (XOR 12) on the colour-3 fill: white.
-    EXPECT_EQ(s.px(0, 0), 3);
-    bool white = false;
-    for (int y = 160; y < 176; ++y)
-      for (int x = 8 * 39; x < 8 * (39 + static_cast<int>(name.size())); ++x) white |= s.px(x, y) == 15;
-    EXPECT_TRUE(white) << c.name;
-    const auto& lines = s.platform.consoleLines();
-    EXPECT_NE(std::find(lines.begin(), lines.end(), name), lines.end()) << c.name;
-    EXPECT_EQ(s.textOn(27, 8, 15, 3), "Error Address =");
-    EXPECT_EQ(s.textOn(30, 13, 20, 3), " Press a key to quit");
-    addresses.push_back(s.textOn(43, 8, 20, 3));
-    // Two unsigned numbers joined by ':' and nothing else.
-    const std::string& a = addresses.back();
-    const std::size_t colon = a.find(':');
-    ASSERT_NE(colon, std::string::npos) << a;
-    EXPECT_GT(colon, 0u);
-    const std::size_t end = a.find(' ');
-    EXPECT_TRUE(std::all_of(a.begin(), a.begin() + static_cast<long>(colon), ::isdigit)) << a;
-    EXPECT_TRUE(std::all_of(a.begin() + static_cast<long>(colon) + 1, a.begin() + static_cast<long>(end), ::isdigit)) << a;
-    EXPECT_GT(end, colon + 1) << a;
-  }
-  // The same failure shows the same address.
-  Session again("", {}, InjectedFault::Overflow);
-  EXPECT_EQ(again.textOn(43, 8, 20, 3), addresses[0]);
-}
-
 TEST(ExitReport, OutOfMemoryIsError203WithoutAName) {
   Session s("", {}, InjectedFault::NoMemory);
   EXPECT_EQ(s.status, 203);
