@@ -172,8 +172,9 @@ TEST(FaultDetection, ANonFiniteResultIsNeverFormatted) {
   // No entry within the limits makes the arithmetic fail, so the rig plants
   // inputs no commit would accept, each of which makes one step produce a
   // real infinity. The step must fail before anything of that pass is
-  // drawn: the screen stays the picture of the last good pass, with no
-  // "inf" or "nan" in it.
+  // drawn: the screen stays the picture of the last good pass, pixel for
+  // pixel. (Formatted, an infinity shows as ".  E0" rather than "inf", so
+  // the text alone would not tell.)
   struct Case {
     const char* what;
     FieldId field;
