@@ -150,6 +150,41 @@ TEST(Dispatch, RejectedEntryTonesAndStillMovesTheCursor) {
   EXPECT_EQ(s.cells(25, 7, 6), " 0.000") << "the redraw shows the value in use";
 }
 
+TEST(Dispatch, LimitsWhoseMaximumEndsInABlankAcceptTheMaximum) {
+  // " -273 to 2000 C   " and "1.000 to 2000 K   ": the maximum's five
+  // characters are "2000 ", whose blank the commit drops.
+  struct Case {
+    const char* keys;
+    FieldId field;
+    double value;
+    std::uint64_t tones;
+  };
+  const Case cases[] = {
+      {"C<Home>2000  <Enter>", field::kStage1LossCelsius, 2000.0, 0},
+      {"C<Home>2001  <Enter>", field::kStage1LossCelsius, 17.0, 1},
+      {"C<Home>-273  <Enter>", field::kStage1LossCelsius, -273.0, 0},
+      {"A<Home>2000  <Enter>", field::kAntennaTemp, 2000.0, 0},
+      {"A<Home>2001  <Enter>", field::kAntennaTemp, 290.0, 1},
+      {"A<Home>1     <Enter>", field::kAntennaTemp, 1.0, 0},
+      {"A<Home>0.999 <Enter>", field::kAntennaTemp, 290.0, 1},
+  };
+  for (const Case& c : cases) {
+    Session s(c.keys);
+    EXPECT_DOUBLE_EQ(s.field(c.field), c.value) << "keys " << c.keys;
+    EXPECT_EQ(s.calc.tonesSounded(), c.tones) << "keys " << c.keys;
+  }
+}
+
+TEST(Dispatch, ABeamNarrowerThanTheMoonShowsItsFull225K) {
+  // Antenna type other with 60 dBi: a beam of 0.195 degrees, which the
+  // Moon's 0.52 degrees fill.
+  Session s("<F4>r<Home>60    <Enter>");
+  EXPECT_DOUBLE_EQ(s.field(field::kRxGain), 60.0);
+  EXPECT_NEAR(s.field(field::kRxBeamwidth), 0.1949, 0.00005);
+  EXPECT_EQ(s.calc.calc().moonNoiseTemp, 225.0);
+  EXPECT_EQ(s.cells(40, 27, 6), " 225.0");
+}
+
 TEST(Dispatch, AntennaKeysChangeTypeAndLabels) {
   Session yagi("<F3>");
   EXPECT_EQ(yagi.calc.fields().antennaType, AntennaType::Yagi);
@@ -182,6 +217,35 @@ TEST(Editor, OverwriteInsertAndDelete) {
     EXPECT_EQ(s.calc.editor().editColumn, c.editColumn) << "keys " << c.keys;
     EXPECT_TRUE(s.calc.navigation().entryPending) << "keys " << c.keys;
   }
+}
+
+TEST(Editor, TheCursorStopsAtTheLastCellAndTypingThereReplacesIt) {
+  // Field 20 shows "1296.0" in columns 66..71, the cell after it is blank
+  // and " MHz" follows from column 72.
+  struct Case {
+    const char* keys;
+    const char* shown;  // columns 66..75
+    int editColumn;
+  };
+  const Case cases[] = {
+      {"F<Right><Right><Right><Right><Right><Right><Right><Right>", "1296.0 MHz", 6},
+      {"F<End><Right>", "1296.0 MHz", 6},
+      {"F<Right><Right><Right><Right>7", "129670 MHz", 6},
+      {"F<End>5", "1296.5 MHz", 6},
+      {"F<End>57", "1296.7 MHz", 6},
+      {"F<Right><Right><Right><Right><Right><Right>8", "1296.8 MHz", 6},
+      // Insert mode at the last cell shifts nothing.
+      {"F<End><Ins>57", "1296.7 MHz", 6},
+      {"F<Right><Right><Right><Right><Ins>7", "12967. MHz", 6},
+  };
+  for (const Case& c : cases) {
+    Session s(c.keys);
+    EXPECT_EQ(s.cells(66, 17, 10), c.shown) << "keys " << c.keys;
+    EXPECT_EQ(s.calc.editor().editColumn, c.editColumn) << "keys " << c.keys;
+  }
+  Session committed("F<End><Right>57<Enter>");
+  EXPECT_DOUBLE_EQ(committed.field(field::kFrequency), 1296.7);
+  EXPECT_EQ(committed.calc.tonesSounded(), 0u);
 }
 
 TEST(Editor, CursorIsUnderlineThenBlockAndNeverEntersTheText) {
