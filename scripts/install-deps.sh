@@ -2,7 +2,7 @@
 # Installs the Debian packages a build needs that this machine lacks.
 # Usage: scripts/install-deps.sh [run|test]
 set -euo pipefail
-packages=(build-essential cmake ninja-build pkg-config libpng-dev nlohmann-json3-dev libsdl2-dev)
+packages=(build-essential cmake ninja-build pkg-config libpng-dev nlohmann-json3-dev libsdl2-dev libnova-dev)
 if [ "${1:-run}" = test ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev python3 clang libclang-rt-14-dev
              xvfb xauth xdotool x11-apps imagemagick

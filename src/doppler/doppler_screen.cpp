@@ -84,6 +84,7 @@ void DopplerScreen::recalculate() {
   computeDoppler(v, calc.wavelength);
   const double sum = dopplerSum(v);
   monitor.end(Step::Doppler, {v[kRawShift], v[kCorrection], sum});
+  if (observer && *observer) (*observer)(fields, calc);
 
   // Inputs not under the cursor and both results orange, the current input white.
   display.setTextAttr(attr::kInputField);

@@ -4,6 +4,8 @@
 // own echo, the correction for the Moon's distance changing, and their sum.
 // The main loop edits its fields and dispatches its keys.
 
+#include <functional>
+
 #include "calc/calc_state.h"
 #include "calc/fault_check.h"
 #include "display/display.h"
@@ -18,6 +20,8 @@ struct DopplerScreen {
   const CalcState& calc;
   Navigation& nav;
   FaultMonitor& monitor;
+  // Told of every recalculation (a results trace), when set.
+  const std::function<void(const FieldState&, const CalcState&)>* observer = nullptr;
 
   // Draws the whole screen for the frequency, remembers the main screen's
   // field, puts the cursor on the latitude, sets dopplerActive and computes

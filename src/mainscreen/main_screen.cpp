@@ -193,12 +193,14 @@ void MainScreen::recalculate() {
   if (commitEntry(fields, monitor, f, typed) == CommitOutcome::Refused) display.errorTone();
   // Derived values and every result, then the display.
   moveCursorTo(computeResults(f, fields, calc, monitor, nav.currentField));
+  if (observer && *observer) (*observer)(fields, calc);
   drawAllFields();
   nav.entryPending = false;
 }
 
 void MainScreen::refreshResults() {
   moveCursorTo(computeResults(0, fields, calc, monitor, nav.currentField));
+  if (observer && *observer) (*observer)(fields, calc);
   drawAllFields();
 }
 

@@ -5,6 +5,7 @@
 // redraw that follows every commit.
 
 #include <array>
+#include <functional>
 #include <cstdint>
 
 #include "calc/calc_state.h"
@@ -47,6 +48,8 @@ struct MainScreen {
   RepaintState& repaint;
   Colours& colours;
   FaultMonitor& monitor;
+  // Told of every recalculation (a results trace), when set.
+  const std::function<void(const FieldState&, const CalcState&)>* observer = nullptr;
 
   // The fixed part: title, frames, labels, bottom bar and field letters.
   void drawLayout();

@@ -27,6 +27,7 @@ int Calculator::run(const std::vector<std::string>& colourArgs) {
   Termination how;
   try {
     startUp(colourArgs);
+    if (!startInputs_.empty()) applyInputs(fields_, calc_, monitor_, startInputs_);
     runMainLoop();
   } catch (const StartupHalt& halt) {
     how.exitCode = halt.code;

@@ -4,6 +4,7 @@
 // whole session on any back end.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "display/display.h"
 #include "doppler/doppler_screen.h"
 #include "fields/field_table.h"
+#include "fields/input_set.h"
 #include "fields/navigation.h"
 #include "help/help_viewer.h"
 #include "mainscreen/main_screen.h"
@@ -42,6 +44,20 @@ class Calculator {
   void injectFault(const FaultInjection& fault) { monitor_.inject(fault); }
   void injectOutOfMemory() { injectOutOfMemory_ = true; }
 
+  // Inputs to commit after start-up, before the first key (a station file,
+  // the Moon's ephemeris). They must have been checked: one that is refused
+  // ends the run as a failed start-up would not, so callers check them first
+  // with applyInputs on a scratch state.
+  void setStartInputs(InputSet inputs) { startInputs_ = std::move(inputs); }
+
+  // Called after every recalculation of the main or the Doppler screen, with
+  // the values then in use.
+  using RecalculationObserver = std::function<void(const FieldState&, const CalcState&)>;
+  void setRecalculationObserver(RecalculationObserver observer) { observer_ = std::move(observer); }
+
+  // True when the program ended the plain way (Alt+X, or the window closed).
+  bool endedByUser() const { return termination_ && termination_->exitCode == 0 && !termination_->errorAddress; }
+
   Display& display() { return display_; }
   const Display& display() const { return display_; }
   const FieldState& fields() const { return fields_; }
@@ -62,8 +78,8 @@ class Calculator {
   void leaveDoppler();
   void openHelp();
 
-  MainScreen mainScreen() { return {display_, fields_, calc_, nav_, repaint_, colours_, monitor_}; }
-  DopplerScreen dopplerScreen() { return {display_, fields_, calc_, nav_, monitor_}; }
+  MainScreen mainScreen() { return {display_, fields_, calc_, nav_, repaint_, colours_, monitor_, &observer_}; }
+  DopplerScreen dopplerScreen() { return {display_, fields_, calc_, nav_, monitor_, &observer_}; }
   LineEditor lineEditor() { return {display_, nav_, editor_}; }
 
   Platform& platform_;
@@ -82,6 +98,8 @@ class Calculator {
   std::vector<std::string> helpLines_;
   bool graphicsReady_ = false;
   std::optional<Termination> termination_;
+  InputSet startInputs_;
+  RecalculationObserver observer_;
   bool injectOutOfMemory_ = false;
   bool waitingInMainLoop_ = false;
 };

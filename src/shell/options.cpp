@@ -9,6 +9,20 @@ Options parseOptions(const std::vector<std::string>& args) {
   Options o;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
+    // Short options are a dash and a letter; a dash and a digit (or "$")
+    // is a colour number such as -0.
+    const bool shortOption = a.size() >= 2 && a[0] == '-' && std::isalpha(static_cast<unsigned char>(a[1]));
+    if (shortOption) {
+      if (a == "-h") {
+        o.help = true;
+      } else if (a == "-V") {
+        o.version = true;
+      } else {
+        o.error = "unknown option " + a;
+        return o;
+      }
+      continue;
+    }
     if (a.rfind("--", 0) != 0) {
       o.colourArgs.push_back(a);
       continue;
@@ -43,6 +57,14 @@ Options parseOptions(const std::vector<std::string>& args) {
         return o;
       }
       o.scale = v;
+    } else if (a == "--station") {
+      if (!value(o.station)) return o;
+    } else if (a == "--csv") {
+      if (!value(o.csv)) return o;
+    } else if (a == "--moon") {
+      if (!value(o.moon)) return o;
+    } else if (a == "--at") {
+      if (!value(o.at)) return o;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
     } else if (a == "--help") {
@@ -100,7 +122,14 @@ std::string usageText() {
          "  --report FILE        when the run stops, save the state as JSON\n"
          "  --scale N            window size: N times 640x480 (default: fit the desktop)\n"
          "  --fullscreen         start in full screen (Alt+Enter toggles)\n"
-         "  --help, --version    print this text or the version and exit\n"
+         "  --station FILE       load the inputs from FILE (JSON) if it exists, and write\n"
+         "                       them back there at the end when they changed\n"
+         "  --moon PLACE         take the Moon distance and the Doppler inputs from the\n"
+         "                       ephemeris; PLACE is a locator (JO01ab) or LAT,LON\n"
+         "  --at TIME            the time for --moon, e.g. 2026-12-22T18:00Z (default now)\n"
+         "  --csv FILE           write every input and result after each recalculation\n"
+         "  -h, --help           print this text and exit\n"
+         "  -V, --version        print the version and exit\n"
          "\n"
          "Keys: F1 help, F2/F3/F4 dish/Yagi/other antenna, F5 Doppler, F9-F12 colours,\n"
          "Alt+X end. Exit status: 0 normal end, 2 bad command line, 3 or 4 failed\n"

@@ -16,6 +16,10 @@ struct Options {
   std::string report;               // --report FILE
   int scale = 0;                    // --scale N; 0 = fit the desktop
   bool fullscreen = false;
+  std::string station;              // --station FILE
+  std::string csv;                  // --csv FILE
+  std::string moon;                 // --moon LOCATOR or LAT,LON
+  std::string at;                   // --at TIME (UTC); empty: now
   bool help = false;
   bool version = false;
   std::vector<std::string> colourArgs;  // words that are not options

@@ -1,0 +1,57 @@
+#pragma once
+// The Moon as a station sees it at one moment, from libnova's lunar theory
+// (ELP 2000-82B): the values an EME station needs for the distance of the
+// echo path and for the Doppler shift of its own echo.
+
+#include "ephemeris/place.h"
+
+namespace orbivex {
+
+// A position on the sky of date: true equator and equinox of the moment,
+// nutation included.
+struct EquatorialPosition {
+  double rightAscension = 0.0;  // degrees, 0 to 360
+  double declination = 0.0;     // degrees, north positive
+  double distanceKm = 0.0;      // to the centre of the Moon
+};
+
+struct MoonView {
+  // From the station to the centre of the Moon, km.
+  double distanceKm = 0.0;
+  // Seen from the station (topocentric): declination in degrees; hour angle
+  // in degrees EAST of the meridian, -180 to 180: 0 at the upper transit,
+  // positive before it, +90 at moonrise and -90 at moonset when the station
+  // or the Moon is on the equator (the astronomers' hour angle with the sign
+  // turned round); altitude above the horizon in degrees, without
+  // refraction, negative when the Moon is below the horizon.
+  double declination = 0.0;
+  double hourAngle = 0.0;
+  double altitude = 0.0;
+  // The station's latitude without its sign: what the Doppler shift depends
+  // on is its cosine.
+  double latitudeMagnitude = 0.0;
+  // Days since the last perigee, and that perigee's Julian day (UTC).
+  double dayOfLunarMonth = 0.0;
+  double lastPerigee = 0.0;
+  // The same Moon seen from the centre of the Earth.
+  EquatorialPosition geocentric;
+};
+
+// The Moon seen from `station` (height 0) at `julianDay` (UTC, see
+// utc_time.h).
+MoonView moonView(GeoPosition station, double julianDay);
+
+// The apparent geocentric position at `julianEphemerisDay`, a Julian day on
+// the dynamical time scale (TT), as published ephemerides give it.
+EquatorialPosition moonGeocentric(double julianEphemerisDay);
+
+// The dynamical time (TT) of a UTC moment, both as Julian days.
+double dynamicalJulianDay(double julianDay);
+
+// The Julian day (UTC) of the last perigee at or before `julianDay`: the
+// latest minimum of the Earth-Moon distance, found by stepping back a quarter
+// day at a time and refining the bracket by golden-section search to about
+// ten seconds.
+double lastPerigeeBefore(double julianDay);
+
+}  // namespace orbivex

@@ -1,0 +1,31 @@
+#pragma once
+// The names of the fields outside the screens: the keys of a station file
+// and the columns of a results trace, with the unit each value is stored in.
+
+#include <optional>
+#include <string_view>
+
+#include "calc/field_values.h"
+
+namespace orbivex {
+
+struct FieldName {
+  std::string_view name;  // camelCase, unique
+  std::string_view unit;  // the unit the value is stored in
+};
+
+// Name and unit of every field 1..47.
+FieldName fieldName(FieldId f);
+
+// The field of a name, if it is one.
+std::optional<FieldId> fieldByName(std::string_view name);
+
+// The other member of a derived pair (noise figure and noise temperature of
+// a stage, an antenna's gain and size, the power in dBm and watts), or 0.
+FieldId pairedField(FieldId f);
+
+// The names of the antenna types as the station files write them.
+std::string_view antennaTypeName(AntennaType type);
+std::optional<AntennaType> antennaTypeByName(std::string_view name);
+
+}  // namespace orbivex

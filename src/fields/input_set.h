@@ -1,0 +1,45 @@
+#pragma once
+// Inputs given from outside the keyboard (a station file, the Moon's
+// ephemeris), committed through the same rules as a typed entry.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "calc/calc_state.h"
+#include "calc/fault_check.h"
+#include "calc/field_values.h"
+#include "fields/field_table.h"
+
+namespace orbivex {
+
+struct InputValue {
+  FieldId field;
+  double value;  // in the unit the field stores (Hz, W: not the unit shown)
+};
+
+struct InputSet {
+  std::optional<AntennaType> antennaType;
+  std::vector<InputValue> values;
+  bool empty() const { return !antennaType && values.empty(); }
+};
+
+struct InputRefusal {
+  FieldId field;
+  double value;
+  std::string limits;  // the field's limits text at the time, trailing blanks removed
+};
+
+// Applies the antenna type, then the frequency, then the other values in
+// their order: each value is committed as its number text would be typed and
+// followed by the recalculation a typed entry brings, so limits that follow
+// the frequency or the antenna type are those in force. Stops at the first
+// value the commit refuses and returns it; the state is then part-applied.
+std::optional<InputRefusal> applyInputs(FieldState& fields, CalcState& calc, FaultMonitor& monitor,
+                                        const InputSet& inputs);
+
+// The number text of a value, exactly as stored: it reads back to the same
+// 64-bit value.
+std::string exactNumberText(double value);
+
+}  // namespace orbivex

@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+#include <libnova/lunar.h>
+#include <libnova/sidereal_time.h>
+
+#include <cmath>
+
+#include "ephemeris/moon.h"
+#include "ephemeris/utc_time.h"
+
+namespace orbivex {
+namespace {
+
+constexpr double kDegree = 3.14159265358979323846 / 180.0;
+
+double utc(const char* text) {
+  std::string error;
+  std::optional<double> jd = parseUtcTime(text, error);
+  EXPECT_TRUE(jd.has_value()) << error;
+  return jd.value_or(0.0);
+}
+
+double signedAngle(double degrees) {
+  double a = std::fmod(degrees, 360.0);
+  if (a > 180.0) a -= 360.0;
+  if (a <= -180.0) a += 360.0;
+  return a;
+}
+
+// The published worked example of the Moon's position: 1992 April 12 at
+// 0h dynamical time, apparent right ascension 134.688470 degrees, declination
+// +13.768368 degrees, 368409.7 km from the centre of the Earth; nutation in
+// longitude +16.595 arc seconds, true obliquity 23.440636 degrees.
+constexpr double kExampleTT = 2448724.5;
+constexpr double kExampleRa = 134.688470;
+constexpr double kExampleDec = 13.768368;
+constexpr double kExampleDistanceKm = 368409.7;
+
+TEST(MoonGeocentric, MatchesThePublishedApparentPosition) {
+  EquatorialPosition moon = moonGeocentric(kExampleTT);
+  EXPECT_NEAR(moon.rightAscension, kExampleRa, 0.01);
+  EXPECT_NEAR(moon.declination, kExampleDec, 0.01);
+  EXPECT_NEAR(moon.distanceKm, kExampleDistanceKm, 10.0);
+}
+
+// TT - UT as observed at the start of 1990, 2000 and 2020. A minute off
+// would move the Moon by 0.01 degree.
+TEST(DynamicalTime, FollowsTheObservedDifferenceFromUniversalTime) {
+  struct Case {
+    const char* date;
+    double seconds;
+  };
+  const Case cases[] = {
+      {"1990-01-01T00:00Z", 56.86},
+      {"2000-01-01T00:00Z", 63.83},
+      {"2020-01-01T00:00Z", 69.36},
+  };
+  for (const Case& c : cases) {
+    double ut = utc(c.date);
+    EXPECT_NEAR((dynamicalJulianDay(ut) - ut) * 86400.0, c.seconds, 3.0) << c.date;
+  }
+}
+
+// From the pole the station lies on the Earth's axis, 6356.755 km from the
+// centre, so it sees the Moon at its geocentric right ascension: the hour
+// angle is the Greenwich apparent sidereal time less that right ascension,
+// with the screen's sign, and only the declination (the altitude there) is
+// lowered by the parallax. The sidereal time here comes from its published
+// formula, not from the library the code under test uses.
+TEST(MoonView, HourAngleFromThePoleMatchesThePublishedRightAscension) {
+  double ut = kExampleTT - (dynamicalJulianDay(kExampleTT) - kExampleTT);
+  double d = ut - 2451545.0;
+  double t = d / 36525.0;
+  double meanSidereal = 280.46061837 + 360.98564736629 * d + 0.000387933 * t * t - t * t * t / 38710000.0;
+  double apparentSidereal = meanSidereal + 16.595 / 3600.0 * std::cos(23.440636 * kDegree);
+  double expected = signedAngle(-(apparentSidereal - kExampleRa));
+  const double polarRadiusKm = 6356.755;
+  double declination = std::atan2(kExampleDistanceKm * std::sin(kExampleDec * kDegree) - polarRadiusKm,
+                                  kExampleDistanceKm * std::cos(kExampleDec * kDegree)) /
+                       kDegree;
+
+  for (double longitude : {0.0, 100.0, -100.0}) {
+    SCOPED_TRACE(::testing::Message() << "longitude " << longitude);
+    MoonView view = moonView(GeoPosition{90.0, longitude}, ut);
+    EXPECT_NEAR(view.hourAngle, signedAngle(expected - longitude), 0.01);
+    EXPECT_NEAR(view.declination, declination, 0.01);
+    EXPECT_NEAR(view.altitude, declination, 0.01);
+    EXPECT_DOUBLE_EQ(view.latitudeMagnitude, 90.0);
+  }
+}
+
+struct Station {
+  const char* name;
+  GeoPosition place;
+};
+
+const Station kStations[] = {
+    {"52N 0E", {52.0, 0.0}},
+    {"40N 75W", {40.0, -75.0}},
+    {"34S 151E", {-33.9, 151.2}},
+};
+
+// Rise, transit and set times come from the library's own rise-and-set
+// search, which knows nothing of the screen's sign: an hour before the
+// upper transit the Moon stands east of the meridian, an hour after west.
+// The Moon's hour angle moves about 14.5 degrees an hour.
+TEST(MoonView, HourAngleIsPositiveBeforeTheTransitAndNegativeAfter) {
+  for (const Station& s : kStations) {
+    SCOPED_TRACE(s.name);
+    ln_lnlat_posn observer{s.place.longitude, s.place.latitude};
+    ln_rst_time rst;
+    ASSERT_EQ(ln_get_lunar_rst(utc("2026-12-22T18:00Z"), &observer, &rst), 0);
+    MoonView before = moonView(s.place, rst.transit - 1.0 / 24.0);
+    MoonView at = moonView(s.place, rst.transit);
+    MoonView after = moonView(s.place, rst.transit + 1.0 / 24.0);
+    EXPECT_GT(before.hourAngle, 13.0);
+    EXPECT_LT(before.hourAngle, 16.0);
+    EXPECT_NEAR(at.hourAngle, 0.0, 1.0);
+    EXPECT_LT(after.hourAngle, -13.0);
+    EXPECT_GT(after.hourAngle, -16.0);
+    EXPECT_GT(at.altitude, before.altitude);
+    EXPECT_GT(at.altitude, after.altitude);
+    EXPECT_DOUBLE_EQ(at.latitudeMagnitude, std::fabs(s.place.latitude));
+  }
+}
+
+// The time near `guess` when the Moon's centre crosses the horizon.
+double horizonCrossing(GeoPosition station, double guess) {
+  double t0 = guess;
+  double t1 = guess + 0.005;
+  double a0 = moonView(station, t0).altitude;
+  double a1 = moonView(station, t1).altitude;
+  for (int i = 0; i < 5 && std::fabs(t1 - t0) > 1e-8; ++i) {
+    double t2 = t1 - a1 * (t1 - t0) / (a1 - a0);
+    t0 = t1;
+    a0 = a1;
+    t1 = t2;
+    a1 = moonView(station, t1).altitude;
+  }
+  return t1;
+}
+
+// On the equator the Moon's centre rises exactly at an hour angle of +90
+// and sets at -90, whatever its declination. The library's rise and set
+// times, for the upper limb with refraction, come a few minutes earlier and
+// later.
+TEST(MoonView, OnTheEquatorTheMoonRisesAtPlus90AndSetsAtMinus90) {
+  GeoPosition equator{0.0, 30.0};
+  ln_lnlat_posn observer{equator.longitude, equator.latitude};
+  ln_rst_time rst;
+  ASSERT_EQ(ln_get_lunar_rst(utc("2026-12-22T18:00Z"), &observer, &rst), 0);
+
+  double rise = horizonCrossing(equator, rst.rise);
+  MoonView atRise = moonView(equator, rise);
+  EXPECT_NEAR(atRise.altitude, 0.0, 1e-6);
+  EXPECT_NEAR(atRise.hourAngle, 90.0, 0.01);
+  EXPECT_NEAR(rise, rst.rise, 10.0 / 1440.0);
+  EXPECT_GT(moonView(equator, rise + 0.02).altitude, 0.0);
+
+  double set = horizonCrossing(equator, rst.set);
+  MoonView atSet = moonView(equator, set);
+  EXPECT_NEAR(atSet.altitude, 0.0, 1e-6);
+  EXPECT_NEAR(atSet.hourAngle, -90.0, 0.01);
+  EXPECT_NEAR(set, rst.set, 10.0 / 1440.0);
+  EXPECT_LT(moonView(equator, set + 0.02).altitude, 0.0);
+}
+
+// Half a lunar day (24 h 50 min) after the upper transit the Moon is at its
+// lower transit, well below the horizon at these stations for a Moon 27
+// degrees north.
+TEST(MoonView, AtTheLowerTransitTheMoonIsBelowTheHorizon) {
+  for (const Station& s : kStations) {
+    SCOPED_TRACE(s.name);
+    ln_lnlat_posn observer{s.place.longitude, s.place.latitude};
+    ln_rst_time rst;
+    ASSERT_EQ(ln_get_lunar_rst(utc("2026-12-22T18:00Z"), &observer, &rst), 0);
+    MoonView down = moonView(s.place, rst.transit + 0.5175);
+    EXPECT_LT(down.altitude, -5.0);
+    EXPECT_GT(std::fabs(down.hourAngle), 170.0);
+  }
+}
+
+// Seen from the point beneath the Moon the distance is one Earth radius
+// (6357 to 6378 km, with the latitude) less than from the centre; from the
+// opposite point one radius more.
+TEST(MoonView, TopocentricDistanceDiffersByAnEarthRadius) {
+  double ut = utc("2026-12-22T18:00Z");
+  EquatorialPosition geo = moonView(GeoPosition{0.0, 0.0}, ut).geocentric;
+  double greenwichSidereal = ln_get_apparent_sidereal_time(ut) * 15.0;
+  GeoPosition beneath{geo.declination, signedAngle(geo.rightAscension - greenwichSidereal)};
+  GeoPosition opposite{-beneath.latitude, signedAngle(beneath.longitude + 180.0)};
+
+  MoonView overhead = moonView(beneath, ut);
+  EXPECT_GT(overhead.altitude, 89.5);
+  EXPECT_GT(geo.distanceKm - overhead.distanceKm, 6356.0);
+  EXPECT_LT(geo.distanceKm - overhead.distanceKm, 6379.0);
+
+  MoonView nadir = moonView(opposite, ut);
+  EXPECT_LT(nadir.altitude, -89.5);
+  EXPECT_GT(nadir.distanceKm - geo.distanceKm, 6356.0);
+  EXPECT_LT(nadir.distanceKm - geo.distanceKm, 6379.0);
+}
+
+// The perigee of 2016 November 14 near 11:22 UTC at 356509 km, the closest
+// of its year.
+TEST(LunarMonthDay, CountsFromThePublishedPerigee) {
+  const double perigee = utc("2016-11-14T11:22Z");
+  MoonView later = moonView(GeoPosition{52.0, 0.0}, utc("2016-11-20T00:00Z"));
+  EXPECT_NEAR(later.lastPerigee, perigee, 5.0 / 1440.0);
+  EXPECT_NEAR(later.dayOfLunarMonth, utc("2016-11-20T00:00Z") - perigee, 5.0 / 1440.0);
+  EXPECT_NEAR(moonGeocentric(dynamicalJulianDay(later.lastPerigee)).distanceKm, 356509.0, 10.0);
+
+  // Just after the perigee the count starts again; just before it counts
+  // from the one before, 24.6 to 28.6 days earlier.
+  double found = later.lastPerigee;
+  EXPECT_NEAR(lastPerigeeBefore(found + 0.001), found, 2e-4);
+  double previous = lastPerigeeBefore(found - 0.001);
+  EXPECT_GT(found - previous, 24.6);
+  EXPECT_LT(found - previous, 28.6);
+}
+
+// Over a year the count never runs past the longest month between perigees,
+// and every perigee found is a true one: closer than any apogee comes.
+TEST(LunarMonthDay, StaysWithinOneAnomalisticMonthOverAYear) {
+  double start = utc("2026-01-01T00:00Z");
+  for (int i = 0; i < 30; ++i) {
+    double jd = start + i * 12.3;
+    SCOPED_TRACE(::testing::Message() << "Julian day " << jd);
+    double perigee = lastPerigeeBefore(jd);
+    EXPECT_LE(perigee, jd);
+    EXPECT_LT(jd - perigee, 28.6);
+    EXPECT_LT(moonGeocentric(dynamicalJulianDay(perigee)).distanceKm, 371000.0);
+  }
+}
+
+}  // namespace
+}  // namespace orbivex
