@@ -57,7 +57,7 @@ TEST(FaultMonitor, EachFlagGivesItsCodeAndTheFirstOfSeveralWins) {
     const auto fault = endOf(monitor, Step::LineOfSight, {1.0, 2.0});
     ASSERT_TRUE(fault.has_value());
     EXPECT_EQ(fault->code, c.code);
-    EXPECT_EQ(fault->step, Step::LineOfSight);
+    EXPECT_EQ(static_cast<int>(fault->step), static_cast<int>(Step::LineOfSight));
     EXPECT_EQ(fault->place, 0) << "every result was finite";
     EXPECT_EQ(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW), 0) << "end() leaves the flags clear";
   }
@@ -103,7 +103,7 @@ TEST(FaultMonitor, RealOperationsAreSeenAsTheirKind) {
     const auto fault = endOf(monitor, Step::FarField, {1.0, result});
     ASSERT_TRUE(fault.has_value());
     EXPECT_EQ(fault->code, c.code);
-    EXPECT_EQ(fault->step, Step::FarField);
+    EXPECT_EQ(static_cast<int>(fault->step), static_cast<int>(Step::FarField));
     EXPECT_EQ(fault->place, 2);
   }
 }
@@ -119,7 +119,7 @@ TEST(FaultMonitor, InjectionFailsOnlyTheNamedStepAndOnlyOnce) {
   const auto fault = endOf(monitor, Step::Eme, {1.0, 2.0});
   ASSERT_TRUE(fault.has_value());
   EXPECT_EQ(fault->code, 207);
-  EXPECT_EQ(fault->step, Step::Eme);
+  EXPECT_EQ(static_cast<int>(fault->step), static_cast<int>(Step::Eme));
   EXPECT_EQ(fault->place, 3) << "the injected value follows the step's own results";
   monitor.begin();
   EXPECT_FALSE(endOf(monitor, Step::Eme, {1.0, 2.0}).has_value()) << "an injection fires once";

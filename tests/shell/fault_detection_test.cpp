@@ -202,7 +202,7 @@ TEST(FaultDetection, ANonFiniteResultIsNeverFormatted) {
     } catch (const ArithmeticFault& fault) {
       failed = true;
       EXPECT_EQ(fault.code, c.code);
-      EXPECT_EQ(fault.step, c.step);
+      EXPECT_EQ(static_cast<int>(fault.step), static_cast<int>(c.step));
       EXPECT_GT(fault.place, 0) << "a result of the step was non-finite";
     }
     EXPECT_TRUE(failed) << "the pass ran to its end";
