@@ -133,7 +133,7 @@ std::string stationText(const FieldState& fields) {
   // their round-trip form and the keys their screen order.
   std::string out = "{\n  \"format\": \"" + std::string(kStationFormat) + "\",\n";
   out += "  \"antennaType\": \"" + std::string(antennaTypeName(fields.antennaType)) + "\"";
-  for (FieldId f = 1; f <= field::kLastField; ++f) {
+  for (FieldId f = field::kFirstField; f <= field::kLastField; ++f) {
     if (!isStationInput(f) || !writtenMember(f)) continue;
     out += ",\n  \"" + std::string(fieldName(f).name) + "\": " +
            exactNumberText(fields.fieldValues[static_cast<std::size_t>(f)]);

@@ -209,6 +209,19 @@ TEST(StationProcess, RoundTripThroughTheProgram) {
   EXPECT_EQ(readAll(station), saved);
 }
 
+TEST(StationProcess, TheExampleStationLoads) {
+  Scratch s;
+  const std::string station = s.path("example.json");
+  fs::copy_file(ORBIVEX_SOURCE_DIR "/packaging/example-station.json", station);
+  const std::string report = s.path("r.json");
+  std::string errors;
+  ASSERT_EQ(runBinary("--headless --station " + station + " --report " + report, &errors), 0) << errors;
+  const std::string r = readAll(report);
+  EXPECT_EQ(reportField(r, field::kBandwidth), 50);
+  EXPECT_NEAR(reportField(r, field::kRxSize), 3, 1e-9);
+  EXPECT_EQ(reportField(r, field::kPowerWatts), 500);
+}
+
 TEST(StationProcess, ABadFileStopsTheProgramAndStaysAsItWas) {
   Scratch s;
   const std::string station = s.path("bad.json");
