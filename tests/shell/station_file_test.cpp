@@ -132,11 +132,12 @@ TEST(StationFile, TheTextOfAStationLoadsBackToTheSameInputs) {
     CalcState calc2;
     ASSERT_FALSE(applyInputs(second, calc2, monitor, *loaded).has_value());
     EXPECT_EQ(second.antennaType, type);
-    for (FieldId f = field::kFirstMainInput; f <= field::kLastDopplerInput; ++f)
-      if (f <= field::kLastMainInput || f >= field::kFirstDopplerInput)
-        EXPECT_NEAR(second.fieldValues[static_cast<std::size_t>(f)], first.fieldValues[static_cast<std::size_t>(f)],
-                    1e-9 * std::fabs(first.fieldValues[static_cast<std::size_t>(f)]))
-            << fieldName(f).name;
+    for (FieldId f = field::kFirstMainInput; f <= field::kLastDopplerInput; ++f) {
+      if (f > field::kLastMainInput && f < field::kFirstDopplerInput) continue;
+      EXPECT_NEAR(second.fieldValues[static_cast<std::size_t>(f)], first.fieldValues[static_cast<std::size_t>(f)],
+                  1e-9 * std::fabs(first.fieldValues[static_cast<std::size_t>(f)]))
+          << fieldName(f).name;
+    }
     EXPECT_EQ(stationText(second), text) << "a second save writes the same text";
     // The station's own choice among the pairs: noise figure, power in
     // watts, the gains.
