@@ -162,10 +162,16 @@ struct MainScreenRig {
   FaultMonitor monitor;
 };
 
+// "inf" or "nan" standing as a word of its own, in any case: the text dump
+// reads the bars too, and "Help/Info" on the bottom bar is no infinity.
 bool showsNonFinite(const std::string& text) {
   std::string lower;
   for (char c : text) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower.find("inf") != std::string::npos || lower.find("nan") != std::string::npos;
+  auto letter = [&](std::size_t i) { return i < lower.size() && std::isalpha(static_cast<unsigned char>(lower[i])); };
+  for (const char* word : {"inf", "nan"})
+    for (std::size_t at = lower.find(word); at != std::string::npos; at = lower.find(word, at + 1))
+      if ((at == 0 || !letter(at - 1)) && !letter(at + 3)) return true;
+  return false;
 }
 
 TEST(FaultDetection, ANonFiniteResultIsNeverFormatted) {
