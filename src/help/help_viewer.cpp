@@ -3,6 +3,8 @@
 #include <cassert>
 #include <cstdint>
 
+#include "display/attributes.h"
+#include "display/key_codes.h"
 #include "help/help_text.h"
 
 namespace orbivex {
@@ -33,11 +35,14 @@ bool waitForHelpKey(Platform& platform) {
     const bool keystroke = keyboard.keyWaiting();
     const std::uint8_t controller = keyboard.controllerByte();
     if (keystroke) return true;
-    const std::uint8_t extended = static_cast<std::uint8_t>(shifts >> 8);
-    const std::uint8_t flags = static_cast<std::uint8_t>(shifts & 0xFF);
-    if (extended > 3) return false;         // anything held beyond left Ctrl and left Alt
-    if ((flags & 0x01) != 0) return false;  // right Shift
-    if (controller >= 0x59 && controller <= 0x64) return false;
+    // Anything held beyond left Ctrl and left Alt, or right Shift.
+    constexpr std::uint16_t kLeftOnly = shiftbits::kLeftCtrl | shiftbits::kLeftAlt;
+    if ((shifts & 0xFF00 & ~kLeftOnly) != 0) return false;
+    if ((shifts & shiftbits::kRightShift) != 0) return false;
+    // Make codes of keys with no keystroke (F11 and up, Windows, Menu).
+    constexpr std::uint8_t kFirstSilentMake = 0x59;
+    constexpr std::uint8_t kLastSilentMake = 0x64;
+    if (controller >= kFirstSilentMake && controller <= kLastSilentMake) return false;
   }
 }
 
@@ -46,7 +51,7 @@ void drawPage(Display& display, const std::vector<std::string>& helpLines, int t
     const int n = top + r;
     const std::string& line = helpLines[static_cast<std::size_t>(n)];
     if (isHelpTitleLine(n)) {
-      display.setTextAttr(n == 0 ? 0x0A : 0x04);  // heading light green, titles orange
+      display.setTextAttr(n == 0 ? attr::kHelpHeading : attr::kInputField);  // titles orange
       display.drawTextAttr(1, r, line);
     } else {
       display.drawText(1, r, line);
@@ -82,18 +87,18 @@ void showHelp(Display& display, HelpState& help, const std::vector<std::string>&
       } else if (ch == 'w' || ch == 'W') {
         // The page stays as it is; only a failure is heard.
         if (!exportHelp(display.platform().disk(), helpLines)) display.errorTone();
-      } else if (ch == 0x00 || ch == 0xE0) {
+      } else if (ch == keychar::kNone || ch == keychar::kGreyKey) {
         switch (display.lastScanCode()) {
-          case 0x48:  // Up
+          case scan::kUp:
             help.helpTop -= 1;
             break;
-          case 0x50:  // Down
+          case scan::kDown:
             help.helpTop += 1;
             break;
-          case 0x49:  // Page Up
+          case scan::kPageUp:
             help.helpTop -= kHelpPageStep;
             break;
-          case 0x51:  // Page Down
+          case scan::kPageDown:
             help.helpTop += kHelpPageStep;
             break;
           default:
