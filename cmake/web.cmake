@@ -29,11 +29,6 @@ orbivex_layer(NAME fields SOURCES ${FIELDS_SOURCES} LAYERS calc)
 
 web_layer_sources(DISPLAY_SOURCES display display/platform)
 list(FILTER DISPLAY_SOURCES EXCLUDE REGEX "/picture_files\\.cpp$")
-if(NOT EXISTS ${CMAKE_SOURCE_DIR}/src/display/platform/cp437.cpp)
-  # Until the code page table has a module of its own in the core, the one
-  # function of the picture files that the keyboard needs, without PNG.
-  list(APPEND DISPLAY_SOURCES ${CMAKE_SOURCE_DIR}/web/interim/cp437_stand_in.cpp)
-endif()
 orbivex_layer(NAME display SOURCES ${DISPLAY_SOURCES} ${FONT_CPP})
 
 web_layer_sources(WEB_SOURCES display/platform/web)

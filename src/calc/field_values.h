@@ -68,6 +68,7 @@ inline constexpr FieldId kMonthDay = 45;
 inline constexpr FieldId kRawShift = 46;
 inline constexpr FieldId kCorrection = 47;
 
+inline constexpr FieldId kFirstField = kStage1Loss;
 inline constexpr FieldId kFirstMainInput = kStage1Loss;
 inline constexpr FieldId kLastMainInput = kMoonDistance;
 inline constexpr FieldId kFirstResult = kCascadeNoiseFigure;

@@ -9,6 +9,7 @@ namespace orbivex::attr {
 inline constexpr std::uint8_t kXor = 0x80;
 inline constexpr std::uint8_t kStart = 0x1F;         // the attribute at start-up: white
 inline constexpr std::uint8_t kInputField = 0x04;    // input values: colour 4, orange
+inline constexpr std::uint8_t kHelpHeading = 0x0A;   // the help's heading: light green
 inline constexpr std::uint8_t kResultField = 0x3F;   // results: white
 inline constexpr std::uint8_t kTypedText = 0x4F;     // characters typed into a field: white
 inline constexpr std::uint8_t kLetterMarker = 0x3A;  // the field letters: green

@@ -60,12 +60,12 @@ constexpr std::array<FieldName, field::kLastField + 1> kNames = {{
 }  // namespace
 
 FieldName fieldName(FieldId f) {
-  if (f < 1 || f > field::kLastField) return {};
+  if (f < field::kFirstField || f > field::kLastField) return {};
   return kNames[static_cast<std::size_t>(f)];
 }
 
 std::optional<FieldId> fieldByName(std::string_view name) {
-  for (FieldId f = 1; f <= field::kLastField; ++f)
+  for (FieldId f = field::kFirstField; f <= field::kLastField; ++f)
     if (kNames[static_cast<std::size_t>(f)].name == name) return f;
   return std::nullopt;
 }

@@ -24,8 +24,8 @@ constexpr std::array<std::string_view, kHelpRecordCount> kWording = {
     "the background colour, F11 and F12 the colour of the Limits box and of the",
     "bar at the bottom of the screen; F9 and F11 count up through 16 colours,",
     "F10 and F12 count down.  Two numbers from 0 to 15 on the command line give",
-    "the starting background and bar colours, for example \"orbivex 12 3\"; a",
-    "number outside 0 to 15 is ignored.  Alt+X ends the program on any screen.",
+    "the starting background and bar colours: \"orbivex 12 3\".  Alt+X ends the",
+    "program from the main and Doppler screens; in this help it closes the help.",
 
     // Brief description (help lines 15..21).
     "orbivex works out the overall noise figure, noise temperature and gain of a",
@@ -99,7 +99,7 @@ constexpr std::array<std::string_view, kHelpRecordCount> kWording = {
     // Line of sight path results (help lines 78..89).
     "System T eff is the antenna temperature plus the equivalent noise",
     "temperature of the receiver, input losses included.  With the bandwidth it",
-    "sets the Minimum Discernible Signal (MDS), the signal level at which the",
+    "sets the Minimum Discernable Signal (MDS), the signal level at which the",
     "SNR is 0 dB.  Levels in dBm are also given as voltages across 50 ohms.  The",
     "free space path length is the distance at which the SNR would be 10 dB; for",
     "an SNR of 0 dB it would be 3.162 times longer.  Very long paths are shown in",
@@ -131,7 +131,7 @@ constexpr std::array<std::string_view, kHelpRecordCount> kWording = {
 
     // Distribution etc. (help lines 109..117).
     "Press W while this help is shown to write all of its pages to the file",
-    "ORBI-VEX.DOC in the current directory: 120 lines of plain text of 77",
+    "ORBI-VEX.DOC in the current folder: 120 lines of plain text of 77",
     "characters each, ended by CR LF, ready to print or to read in an editor.",
     "An old file of that name is replaced only once the new one is complete; if",
     "the disk is too full or the file cannot be written, a beep sounds and",
@@ -144,11 +144,11 @@ constexpr std::array<std::string_view, kHelpRecordCount> kWording = {
     "  The Doppler shift is calculated from information and a formula given in",
     "a published amateur-radio microwave handbook.  It applies to an EME radar",
     "path, that is to the echoes of your own signals.  It depends on frequency,",
-    "hour angle, latitude, the declination of the Moon's orbit and the lunar",
-    "month day, and is at a minimum with the Moon at its zenith.  The hour angle",
-    "is 90 degrees at moonrise, 0 at the zenith and -90 degrees at moonset.  The",
-    "shift between two EME stations is the sum of half of each one's radar-path",
-    "shift; for stations on opposite sides of the world it can cancel out.",
+    "hour angle, latitude (enter a south latitude without its sign), the Moon's",
+    "declination and the lunar month day; it is least with the Moon at its",
+    "zenith.  The hour angle is 90 degrees at moonrise, 0 at the zenith and -90",
+    "degrees at moonset.  The shift between two EME stations is the sum of half",
+    "of each one's radar-path shift; on opposite sides of the world it cancels.",
     // Doppler screen, rows 24..28.
     "  The correction factor is a sine function of the lunar month day.  This",
     "part of the shift comes from the Moon moving away from and towards the",

@@ -3,6 +3,8 @@
 #include <cassert>
 #include <cstdint>
 
+#include "display/attributes.h"
+#include "display/key_codes.h"
 #include "help/help_text.h"
 
 namespace orbivex {
@@ -12,25 +14,35 @@ namespace {
 constexpr std::string_view kInstructionLine = "Use Page Up/Down, \x18\x19 or Space Bar, other key to exit";
 constexpr int kNeverShownTop = 200;  // no helpTop takes it: forces the first drawing
 
-// Polls the keyboard every 10.8 ms. True when a keystroke is waiting; false
-// when the viewer is to close without one: a right-hand Ctrl, Alt or Shift,
-// a lock key or SysReq held down, or a key that makes no keystroke at all
-// (the controller's last byte a make code 59h..64h, such as the Windows and
-// Menu keys). Left Shift, Ctrl and Alt held alone do not count: they are
+// The poll's step: 10.8 ms between two looks at the keyboard.
+constexpr std::uint32_t kPollStepMicros = 10800;
+// Between two polls that can see nothing new the viewer sleeps on: the back
+// end wakes it for a key or a change of the shift keys or the controller
+// byte, and in any case after this long (five steps).
+constexpr std::uint32_t kLongestIdleMicros = 55000;
+
+// Polls the keyboard in steps of 10.8 ms. True when a keystroke is waiting;
+// false when the viewer is to close without one: a right-hand Ctrl, Alt or
+// Shift, a lock key or SysReq held down, or a key that makes no keystroke at
+// all (the controller's last byte a make code 59h..64h, such as the Windows
+// and Menu keys). Left Shift, Ctrl and Alt held alone do not count: they are
 // the ones held while typing capitals and the like.
 bool waitForHelpKey(Platform& platform) {
   KeyboardService& keyboard = platform.keyboard();
   for (;;) {
-    platform.timer().waitMicroseconds(10800);
+    platform.timer().waitForKeyboardChange(kPollStepMicros, kLongestIdleMicros);
     const std::uint16_t shifts = keyboard.extendedShiftStates();
     const bool keystroke = keyboard.keyWaiting();
     const std::uint8_t controller = keyboard.controllerByte();
     if (keystroke) return true;
-    const std::uint8_t extended = static_cast<std::uint8_t>(shifts >> 8);
-    const std::uint8_t flags = static_cast<std::uint8_t>(shifts & 0xFF);
-    if (extended > 3) return false;         // anything held beyond left Ctrl and left Alt
-    if ((flags & 0x01) != 0) return false;  // right Shift
-    if (controller >= 0x59 && controller <= 0x64) return false;
+    // Anything held beyond left Ctrl and left Alt, or right Shift.
+    constexpr std::uint16_t kLeftOnly = shiftbits::kLeftCtrl | shiftbits::kLeftAlt;
+    if ((shifts & 0xFF00 & ~kLeftOnly) != 0) return false;
+    if ((shifts & shiftbits::kRightShift) != 0) return false;
+    // Make codes of keys with no keystroke (F11 and up, Windows, Menu).
+    constexpr std::uint8_t kFirstSilentMake = 0x59;
+    constexpr std::uint8_t kLastSilentMake = 0x64;
+    if (controller >= kFirstSilentMake && controller <= kLastSilentMake) return false;
   }
 }
 
@@ -39,7 +51,7 @@ void drawPage(Display& display, const std::vector<std::string>& helpLines, int t
     const int n = top + r;
     const std::string& line = helpLines[static_cast<std::size_t>(n)];
     if (isHelpTitleLine(n)) {
-      display.setTextAttr(n == 0 ? 0x0A : 0x04);  // heading light green, titles orange
+      display.setTextAttr(n == 0 ? attr::kHelpHeading : attr::kInputField);  // titles orange
       display.drawTextAttr(1, r, line);
     } else {
       display.drawText(1, r, line);
@@ -75,18 +87,18 @@ void showHelp(Display& display, HelpState& help, const std::vector<std::string>&
       } else if (ch == 'w' || ch == 'W') {
         // The page stays as it is; only a failure is heard.
         if (!exportHelp(display.platform().disk(), helpLines)) display.errorTone();
-      } else if (ch == 0x00 || ch == 0xE0) {
+      } else if (ch == keychar::kNone || ch == keychar::kGreyKey) {
         switch (display.lastScanCode()) {
-          case 0x48:  // Up
+          case scan::kUp:
             help.helpTop -= 1;
             break;
-          case 0x50:  // Down
+          case scan::kDown:
             help.helpTop += 1;
             break;
-          case 0x49:  // Page Up
+          case scan::kPageUp:
             help.helpTop -= kHelpPageStep;
             break;
-          case 0x51:  // Page Down
+          case scan::kPageDown:
             help.helpTop += kHelpPageStep;
             break;
           default:

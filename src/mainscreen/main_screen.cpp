@@ -116,7 +116,7 @@ void MainScreen::drawLayout() {
   drawAntennaLabels();
   for (const Label& l : kResultLabels) display.drawText(l.column, l.row, l.text);
 
-  display.clearWindow(3, 1, 29, 78, 29);
+  display.clearWindow(kBarRegister, 1, 29, 78, 29);
   display.setTextAttr(attr::kYellowOnBar);
   display.drawTextAttr(1, 29, kBottomBar);
 
@@ -131,15 +131,15 @@ void MainScreen::drawLayout() {
 void MainScreen::drawLimitsBox() {
   display.setTextAttr(attr::kYellowOnBar);
   const int row = nav.dopplerActive ? 13 : 15;
-  display.clearWindow(3, 26, row, 52, row);
+  display.clearWindow(kBarRegister, 26, row, 52, row);
   display.drawTextAttr(27, row, "Limits " + fields.limitsText[static_cast<std::size_t>(limitsEntryFor(nav.currentField))]);
 }
 
 void MainScreen::applyColours() {
   if (colours.paletteDirty) {
     const std::uint8_t bg = bgColourTable[static_cast<std::size_t>(colours.bgColourIndex)];
-    display.setPaletteEntry(0, bg, bg);
-    display.setPaletteEntry(3, barColourTable[static_cast<std::size_t>(colours.barColourIndex)], bg);
+    display.setPaletteEntry(kBackgroundRegister, bg, bg);
+    display.setPaletteEntry(kBarRegister, barColourTable[static_cast<std::size_t>(colours.barColourIndex)], bg);
   }
   colours.paletteDirty = false;
 }
@@ -210,7 +210,7 @@ void MainScreen::drawAntennaLabels() {
   calc.wavelength = gainToSize(fields.antennaType, fv);
   monitor.end(Step::Antennas, {calc.wavelength, fv[field::kRxSize], fv[field::kTxSize], fv[field::kRxBeamwidth],
                                fv[field::kTxBeamwidth]});
-  display.clearWindow(0, 22, 18, 55, 19);
+  display.clearWindow(kBackgroundRegister, 22, 18, 55, 19);
   switch (fields.antennaType) {
     case AntennaType::Dish:
       for (int row : {18, 19}) {
@@ -280,7 +280,7 @@ void MainScreen::changeColour(std::uint8_t key) {
   } else {
     colours.barColourIndex = (colours.barColourIndex + (key == scan::kF11 ? 1 : 15)) % 16;
     colours.paletteDirty = true;
-    display.clearWindow(3, 67, 15, 75, 15);
+    display.clearWindow(kBarRegister, 67, 15, 75, 15);
     display.setTextAttr(attr::kWhiteOnBar);
     display.drawTextAttr(67, 15, "Colour " + rightAligned(colours.barColourIndex, 2));
   }

@@ -22,6 +22,13 @@ inline constexpr std::array<std::uint8_t, 16> bgColourTable = {0x00, 0x01, 0x14,
 inline constexpr std::array<std::uint8_t, 16> barColourTable = {0x18, 0x02, 0x2A, 0x23, 0x20, 0x04, 0x1C, 0x05,
                                                                 0x01, 0x11, 0x21, 0x19, 0x29, 0x2B, 0x15, 0x1D};
 
+// Palette registers of the main screen: the background, the bars and the
+// input values, which are always orange.
+inline constexpr int kBackgroundRegister = 0;
+inline constexpr int kBarRegister = 3;
+inline constexpr int kInputRegister = 4;
+inline constexpr std::uint8_t kInputOrange = 0x26;
+
 // The user's colours: indexes into the two tables.
 struct Colours {
   int bgColourIndex = 11;

@@ -78,7 +78,7 @@ void Calculator::startUp(const std::vector<std::string>& colourArgs) {
   editor_.editColumn = 2;
   if (injectOutOfMemory_) throw std::bad_alloc();
   helpLines_ = buildHelpText();
-  display_.setPaletteEntry(4, 0x26, bgColourTable[static_cast<std::size_t>(colours_.bgColourIndex)]);
+  display_.setPaletteEntry(kInputRegister, kInputOrange, bgColourTable[static_cast<std::size_t>(colours_.bgColourIndex)]);
   graphicsReady_ = true;
 }
 
@@ -186,8 +186,8 @@ bool Calculator::dispatchKey(std::uint8_t ch, std::uint8_t key) {
     case scan::kUp:
       if (main) {
         // Clear the F9-F12 colour messages.
-        display_.clearWindow(0, 4, 15, 16, 15);
-        display_.clearWindow(0, 67, 15, 79, 15);
+        display_.clearWindow(kBackgroundRegister, 4, 15, 16, 15);
+        display_.clearWindow(kBackgroundRegister, 67, 15, 79, 15);
         nav_.lastShownField = nav_.currentField;
       }
       if (nav_.entryPending) commit();
@@ -232,7 +232,7 @@ bool Calculator::dispatchKey(std::uint8_t ch, std::uint8_t key) {
 }
 
 void Calculator::leaveDoppler() {
-  display_.clearWindow(0, 0, 0, 79, 29);
+  display_.clearWindow(kBackgroundRegister, 0, 0, 79, 29);
   nav_.currentField = nav_.savedMainField;
   nav_.entryPending = false;
   repaint_.redrawScreen = true;

@@ -18,14 +18,14 @@ std::string number(double v) {
 
 std::string CsvTrace::header() {
   std::string h = "recalculation,antennaType";
-  for (FieldId f = 1; f <= field::kLastField; ++f) h += "," + std::string(fieldName(f).name);
+  for (FieldId f = field::kFirstField; f <= field::kLastField; ++f) h += "," + std::string(fieldName(f).name);
   h += ",moonNoiseTemperature\n";
   return h;
 }
 
 std::string CsvTrace::rowText(long n, const FieldState& fields, const CalcState& calc) {
   std::string r = std::to_string(n) + "," + std::string(antennaTypeName(fields.antennaType));
-  for (FieldId f = 1; f <= field::kLastField; ++f) r += "," + number(fields.fieldValues[static_cast<std::size_t>(f)]);
+  for (FieldId f = field::kFirstField; f <= field::kLastField; ++f) r += "," + number(fields.fieldValues[static_cast<std::size_t>(f)]);
   r += "," + number(calc.moonNoiseTemp) + "\n";
   return r;
 }

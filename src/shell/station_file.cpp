@@ -25,21 +25,19 @@ bool isStationInput(FieldId f) {
          (f >= field::kFirstDopplerInput && f <= field::kLastDopplerInput);
 }
 
-// The member of a pair the file writes.
-bool writtenMember(const FieldState& fields, FieldId f) {
+// The member of a pair the file writes: the one the program itself keeps
+// the other from. Every drawing of the main screen derives the antenna sizes
+// from the gains, so a saved gain loads back to the very state it came from.
+bool writtenMember(FieldId f) {
   using namespace field;
   switch (f) {
     case kStage1NoiseTemp:
     case kStage2NoiseTemp:
     case kStage3NoiseTemp:
     case kPowerDbm:
-      return false;
-    case kRxGain:
-    case kTxGain:
-      return fields.antennaType == AntennaType::Other;
     case kRxSize:
     case kTxSize:
-      return fields.antennaType != AntennaType::Other;
+      return false;
     default:
       return true;
   }
@@ -135,8 +133,8 @@ std::string stationText(const FieldState& fields) {
   // their round-trip form and the keys their screen order.
   std::string out = "{\n  \"format\": \"" + std::string(kStationFormat) + "\",\n";
   out += "  \"antennaType\": \"" + std::string(antennaTypeName(fields.antennaType)) + "\"";
-  for (FieldId f = 1; f <= field::kLastField; ++f) {
-    if (!isStationInput(f) || !writtenMember(fields, f)) continue;
+  for (FieldId f = field::kFirstField; f <= field::kLastField; ++f) {
+    if (!isStationInput(f) || !writtenMember(f)) continue;
     out += ",\n  \"" + std::string(fieldName(f).name) + "\": " +
            exactNumberText(fields.fieldValues[static_cast<std::size_t>(f)]);
   }

@@ -25,8 +25,8 @@ std::optional<InputSet> parseStation(const std::string& text, std::string& error
 
 // The station's text for the current state: the antenna type, every input
 // of the main screen but one member of each pair (the noise figures, the
-// sizes of a dish or Yagi but the gains of other antennas, the power in
-// watts), and the four Doppler inputs; values in round-trip precision.
+// antenna gains, the power in watts), and the four Doppler inputs; values in
+// round-trip precision.
 std::string stationText(const FieldState& fields);
 
 // Loads FILE: nullopt with `error` set on failure; an empty set when FILE

@@ -128,6 +128,34 @@ TEST(Eme, MoonNoiseFollowsTheReceivingBeamwidth) {
   }
 }
 
+TEST(Eme, ABeamNarrowerThanTheMoonSeesExactly225K) {
+  // Beamwidths just inside 0.52 degrees, where (0.52 / b)^2 x 225 would
+  // already be above 225 K, and far inside it.
+  for (double beam : {0.519, 0.5, 0.1, 0.01}) {
+    SCOPED_TRACE(beam);
+    // Yagi and other take the beamwidth from the gain: b = sqrt(38000 / 10^(g/10)).
+    for (AntennaType type : {AntennaType::Yagi, AntennaType::Other}) {
+      FieldValues fv = startUpInputs();
+      fv[15] = 10 * std::log10(38000 / (beam * beam));
+      double moon = -1.0;
+      computeEme(type, fv, moon);
+      EXPECT_NEAR(fv[40], beam, 1e-9);
+      EXPECT_EQ(moon, 225.0) << "type " << int(type);
+    }
+    FieldValues fv = startUpInputs();
+    fv[40] = beam;
+    double moon = -1.0;
+    computeEme(AntennaType::Dish, fv, moon);
+    EXPECT_EQ(moon, 225.0) << "dish";
+  }
+  // Just outside, the Moon no longer fills the beam.
+  FieldValues fv = startUpInputs();
+  fv[40] = 0.521;
+  double moon = -1.0;
+  computeEme(AntennaType::Dish, fv, moon);
+  EXPECT_NEAR(moon, 225.0 * (0.52 / 0.521) * (0.52 / 0.521), 1e-9);
+}
+
 TEST(Eme, YagiBeamwidthIsRecomputedFromItsGain) {
   for (AntennaType type : {AntennaType::Yagi, AntennaType::Other}) {
     SCOPED_TRACE(int(type));

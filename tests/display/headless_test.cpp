@@ -75,6 +75,40 @@ TEST(HeadlessClock, MovesOnlyWhileWaitingAndRunsAtTheBiosRate) {
   EXPECT_THROW(p.timer().idleUntilTick(100), ScriptExhausted);
 }
 
+TEST(HeadlessClock, KeyboardChangeWaitMovesInWholeStepsUntilTheScriptHasSomethingToPoll) {
+  // Each row: the script, then the clock after each of a run of calls with
+  // a step of 10.8 ms and at most 55 ms (five steps).
+  struct Case {
+    const char* script;
+    std::vector<std::uint64_t> clock;
+  };
+  const Case cases[] = {
+      {"a", {10800}},           // at least one step, as one poll's wait
+      {"<RShift>", {10800}},    // a held key shows at the next poll
+      {"", {10800}},            // the script's end is for the poll to find
+      {"<wait:20>a", {21600}},  // the step that ends the pause ends the wait
+      {"<wait:100>a", {54000, 108000}},
+      {"<wait:30><wait:30><Win>", {54000, 64800}},
+  };
+  for (const Case& c : cases) {
+    HeadlessPlatform p;
+    ASSERT_TRUE(p.addScript(c.script)) << c.script;
+    std::vector<std::uint64_t> got;
+    for (std::size_t k = 0; k < c.clock.size(); ++k) {
+      p.timer().waitForKeyboardChange(10800, 55000);
+      got.push_back(p.nowMicros());
+    }
+    EXPECT_EQ(got, c.clock) << "script '" << c.script << "'";
+    if (std::string_view(c.script).ends_with('a')) {
+      EXPECT_TRUE(p.keyboard().keyWaiting()) << "script '" << c.script << "': the keystroke is for the poll to take";
+    }
+  }
+  HeadlessPlatform p;
+  ASSERT_TRUE(p.addScript("<wait:100>a"));
+  p.timer().waitForKeyboardChange(10800, 5000);
+  EXPECT_EQ(p.nowMicros(), 10800u) << "a longest wait below one step still waits one step";
+}
+
 TEST(HeadlessClock, HeldKeysShowForOnePoll) {
   HeadlessPlatform p;
   ASSERT_TRUE(p.addScript("<RShift><Win>q"));
@@ -120,14 +154,63 @@ TEST(PictureFiles, TextDumpShowsReadBackCharacters) {
   Display d(p);
   d.captureRomFont();
   p.vga().setVideoMode(VgaAdapter::kGraphicsMode);
-  d.drawText(0, 0, "Temperature \xF8" "C");
+  d.drawText(0, 0,
+             "Temperature \xF8"
+             "C");
   d.clearWindow(3, 1, 29, 2, 29);
   const std::string text = screenTextUtf8(p.vga());
   const std::string first = text.substr(0, text.find('\n'));
-  EXPECT_EQ(first.substr(0, 15), "Temperature \xC2\xB0" "C");
+  EXPECT_EQ(first.substr(0, 15),
+            "Temperature \xC2\xB0"
+            "C");
   const std::string last = text.substr(text.rfind('\n', text.size() - 2) + 1);
-  EXPECT_EQ(last.substr(0, 8), " \xE2\x96\x88\xE2\x96\x88 ") << "bar cells read as full blocks";
+  EXPECT_EQ(last.substr(0, 4), "    ") << "bar cells with nothing on them read as blanks";
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 30);
+}
+
+TEST(PictureFiles, TextDumpSeesAGlyphInAnyColourOverAnyOther) {
+  HeadlessPlatform p;
+  Display d(p);
+  d.captureRomFont();
+  VgaAdapter& vga = p.vga();
+  vga.setVideoMode(VgaAdapter::kGraphicsMode);
+  // Row 1 is a fill of colour 3 with text XORed onto it, as the bars are drawn.
+  d.clearWindow(3, 0, 1, 9, 1);
+  auto xorText = [&](int column, std::uint8_t colour, std::string_view text) {
+    d.setTextAttr(static_cast<std::uint8_t>(0x80 | colour));
+    d.drawTextAttr(column, 1, text);
+  };
+  xorText(0, 0x0D, "F");  // colour 14 over 3
+  xorText(1, 0x03, "x");  // colour 0 over 3: black ink
+  xorText(3, 0x0D, "A");  // 'A' and 'B' over each other: four colours
+  xorText(3, 0x05, "B");
+  xorText(4, 0x0D, "\xDF");  // upper half in 14, lower half in 3
+  d.drawText(5, 3, "\xDF");  // upper half in 15, lower half in 0
+  d.drawText(6, 3, "\x08");  // white inverse bullet on black
+  struct Case {
+    int column, row;
+    std::uint8_t seen;  // what the dump shows
+    std::uint8_t bios;  // what the editor's read-back gives, unchanged
+  };
+  const Case cases[] = {
+      {0, 1, 'F', 0xDB},   // two non-zero colours: the BIOS sees a full block
+      {1, 1, 'x', 0x00},   // black ink on a colour: the BIOS sees no glyph
+      {2, 1, 0x00, 0xDB},  // one colour only: nothing drawn, a blank
+      {3, 1, 0x00, 0xDB},  // more than two colours: no glyph
+      // Both colours read as a glyph (lower and upper half): code order
+      // decides between two non-zero colours...
+      {4, 1, 0xDC, 0xDB},
+      // ...but on black the colour that is not 0 is the ink, as for the BIOS.
+      {5, 3, 0xDF, 0xDF},
+      {6, 3, 0x08, 0x08},
+      {7, 3, 0x00, 0x00},  // black: blank
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(characterSeenAt(vga, c.column, c.row), c.seen) << "cell " << c.column << "," << c.row;
+    EXPECT_EQ(vga.characterAt(c.column, c.row), c.bios) << "cell " << c.column << "," << c.row;
+  }
+  const std::string text = screenTextUtf8(vga);
+  EXPECT_EQ(text.substr(81, 12), "Fx  \xE2\x96\x84     ") << "row 1 of the dump";
 }
 
 TEST(DiskFiles, ReplaceKeepsOldFileWhenTheNameIsADirectory) {

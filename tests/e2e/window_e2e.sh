@@ -15,12 +15,15 @@
 #   - the same keys given with --keys (typed by the program itself, here
 #     with the OpenGL renderer when the machine has one, at --scale 1) end
 #     on the same picture and sound the same tones.
-# It reports, and holds to their budgets, the idle CPU while the cursor
-# blinks and the peak memory of the window run.
+# It reports, and holds to their budgets, the idle CPU of the window over
+# 10 s on each screen (the main screen and the Doppler screen with their
+# blinking cursors, the help viewer waiting for a key) and the peak memory
+# of the window run.
 #
 # Usage: window_e2e.sh PATH_TO_ORBIVEX
-# Needs Xvfb, xdotool, xwd (x11-apps), ImageMagick's convert and python3;
-# uses setxkbmap (x11-xkb-utils) where there is one.
+# Needs Xvfb, xdotool, xwd (x11-apps), ImageMagick's convert and python3,
+# and exits with 77 (skipped) without one of them; uses setxkbmap
+# (x11-xkb-utils) where there is one.
 # ORBIVEX_E2E_KEEP=1 keeps the work directory after a passing run too.
 set -euo pipefail
 
@@ -44,8 +47,13 @@ fail() {
 }
 note() { echo "window_e2e: $*"; }
 
-for tool in Xvfb xdotool xwd convert python3; do
-  command -v "$tool" >/dev/null || fail "$tool is missing (Debian packages xvfb, xdotool, x11-apps, imagemagick, python3)"
+# A machine without the tools cannot run this test: it is skipped (77, the
+# status CTest is told means "skipped"), not failed.
+for tool in Xvfb xdotool xwd convert python3 timeout getconf; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "window_e2e: SKIP: $tool is missing (Debian packages xvfb, xdotool, x11-apps, imagemagick, python3)" >&2
+    exit 77
+  fi
 done
 [ -x "$app" ] || fail "$app is not an executable"
 
@@ -215,7 +223,31 @@ $(cat "$work/$label-compare.txt")
   done
 }
 
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$app_pid/stat"; }
+# The program's CPU time so far in nanoseconds, all its threads: from the
+# scheduler's per-thread run times where the kernel keeps them (exact to the
+# nanosecond), else from the process's clock ticks (10 ms each).
+cpu_ns() {
+  if [ -r "/proc/$app_pid/schedstat" ]; then
+    cat /proc/"$app_pid"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f", s }'
+  else
+    awk -v hz="$(getconf CLK_TCK)" '{ printf "%.0f", ($14 + $15) * 1e9 / hz }' "/proc/$app_pid/stat"
+  fi
+}
+
+# measure_idle SCREEN: the CPU the program takes over $idle_seconds while
+# nobody types, in % of one core, noted and kept for the budget check.
+idle_screens=()
+idle_figures=()
+measure_idle() {
+  local screen=$1 before after figure
+  before=$(cpu_ns)
+  sleep "$idle_seconds"
+  after=$(cpu_ns)
+  figure=$(awk -v a="$after" -v b="$before" -v s="$idle_seconds" 'BEGIN { printf "%.2f", 100 * (a - b) / 1e9 / s }')
+  idle_screens+=("$screen")
+  idle_figures+=("$figure")
+  note "idle CPU on the $screen: ${figure} % of one core over ${idle_seconds} s"
+}
 
 # ===== Run 1: typed into the window, software renderer =====
 start_app typed software
@@ -251,22 +283,21 @@ sleep 1
 headless cp1
 compare cp1
 
-ticks_before=$(cpu_ticks)
-sleep "$idle_seconds"
-ticks_after=$(cpu_ticks)
-idle_cpu=$(awk -v t=$((ticks_after - ticks_before)) -v hz="$(getconf CLK_TCK)" -v s="$idle_seconds" \
-  'BEGIN { printf "%.2f", 100 * t / hz / s }')
-note "idle CPU with the cursor blinking: ${idle_cpu} % of one core over ${idle_seconds} s"
+measure_idle "main screen"
 
 # 2. The help viewer, paged with Page Down, Space, the arrows and Page Up.
 segment '<F1><PgDn><PgDn> <Down><Down><Up><PgUp>'
 headless cp2
 compare cp2
+measure_idle "help viewer"
 
 # 3. Right Shift alone closes the viewer; the Doppler screen and back; the
 # viewer again, closed by the Windows key. (Alt+Enter is left out: without
 # a window manager full screen does not happen, while SDL believes it did.)
-segment '<RShift><wait:300><F5>45<Enter><Down>1<Enter><Esc><wait:300><F1><wait:300><Win><wait:300>B2.5<Enter>'
+segment '<RShift><wait:300><F5>'
+sleep 1
+measure_idle "Doppler screen"
+segment '45<Enter><Down>1<Enter><Esc><wait:300><F1><wait:300><Win><wait:300>B2.5<Enter>'
 headless cp3
 compare cp3
 
@@ -300,7 +331,10 @@ check_tones scripted "$tones"
 if grep -q __asan_init "$app"; then
   note "sanitizer build: CPU and memory budgets not checked"
 else
-  awk -v c="$idle_cpu" 'BEGIN { exit !(c < 1.0) }' || fail "idle CPU ${idle_cpu} % of one core; the budget is under 1 %"
+  for i in "${!idle_screens[@]}"; do
+    awk -v c="${idle_figures[$i]}" 'BEGIN { exit !(c <= 0.5) }' ||
+      fail "idle CPU on the ${idle_screens[$i]} ${idle_figures[$i]} % of one core; the budget is 0.5 %"
+  done
   [ "$peak_kb" -lt $((60 * 1024)) ] || fail "peak memory $((peak_kb / 1024)) MB; the budget is under 60 MB"
 fi
 note "PASS"

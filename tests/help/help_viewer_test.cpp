@@ -25,10 +25,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The headless back end with the viewer's 10.8 ms polls watched: at every
-// poll it notes whether the picture changed since the poll before, and it
-// logs the keyboard and timer calls in the order they come (w wait, s shift
-// states, k keystroke waiting, c controller byte, r read keystroke).
+// The headless back end with the viewer's polls watched: at every wait
+// between two polls it notes whether the picture changed since the poll
+// before and how long the wait took, and it logs the keyboard and timer
+// calls in the order they come (w wait between polls, s shift states,
+// k keystroke waiting, c controller byte, r read keystroke, t a timed wait
+// such as the error tone's).
 class WatchedPlatform final : public Platform, private TimerService, private KeyboardService {
  public:
   WatchedPlatform() { inner.setEchoConsole(false); }
@@ -42,7 +44,7 @@ class WatchedPlatform final : public Platform, private TimerService, private Key
 
   HeadlessPlatform inner;
   std::vector<bool> changedBeforePoll;
-  std::vector<std::uint32_t> waits;
+  std::vector<std::uint64_t> waits;  // virtual time each wait between polls took
   std::string calls;
 
  private:
@@ -64,12 +66,19 @@ class WatchedPlatform final : public Platform, private TimerService, private Key
   }
   std::uint32_t tickCount() override { return inner.timer().tickCount(); }
   void waitMicroseconds(std::uint32_t micros) override {
-    calls += 'w';
-    waits.push_back(micros);
-    if (micros != 400000) changedBeforePoll.push_back(vga().takeDamage().any());
+    calls += 't';
     inner.timer().waitMicroseconds(micros);
   }
   void idleUntilTick(std::uint32_t tick) override { inner.timer().idleUntilTick(tick); }
+  void waitForKeyboardChange(std::uint32_t stepMicros, std::uint32_t maxMicros) override {
+    calls += 'w';
+    EXPECT_EQ(stepMicros, 10800u) << "the viewer's poll step";
+    EXPECT_LE(maxMicros, 55000u) << "the longest the viewer may sleep between two polls";
+    changedBeforePoll.push_back(vga().takeDamage().any());
+    const std::uint64_t before = inner.nowMicros();
+    inner.timer().waitForKeyboardChange(stepMicros, maxMicros);
+    waits.push_back(inner.nowMicros() - before);
+  }
 };
 
 class HelpViewer : public ::testing::Test {
@@ -174,19 +183,23 @@ TEST_F(HelpViewer, HeadingIsLightGreenTitlesOrangeTextWhite) {
   }
 }
 
-TEST_F(HelpViewer, PollsEveryTenPointEightMilliseconds) {
-  // A 100 ms pause before Esc: ten polls of 10.8 ms see it through.
+TEST_F(HelpViewer, PollsInStepsOfTenPointEightMillisecondsAndSleepsWhileNothingChanges) {
+  // A 100 ms pause before Esc: ten steps of 10.8 ms see it through, as ten
+  // polls would; the viewer sleeps through them in two waits of at most
+  // five steps, polling after each.
   const std::uint64_t start = platform.inner.nowMicros();
   EXPECT_TRUE(run("<wait:100><Esc>", 0));
-  EXPECT_EQ(platform.waits, std::vector<std::uint32_t>(10, 10800));
+  EXPECT_EQ(platform.waits, (std::vector<std::uint64_t>{54000, 54000}));
   EXPECT_EQ(platform.inner.nowMicros() - start, 108000u);
+  EXPECT_EQ(platform.calls, "wskcwskcr");
 }
 
 TEST_F(HelpViewer, EachPollWaitsThenAsksShiftsKeystrokeAndController) {
   EXPECT_TRUE(run("<wait:20><Esc>", 0));
-  // The first poll's wait takes 10.8 of the 20 ms; the second's takes the
-  // rest, and that poll finds Esc waiting and reads it.
-  EXPECT_EQ(platform.calls, "wskcwskcr");
+  // The wait takes two steps, 21.6 ms, the first of them leaving part of the
+  // 20 ms pause; the poll after it finds Esc waiting and reads it.
+  EXPECT_EQ(platform.calls, "wskcr");
+  EXPECT_EQ(platform.waits, (std::vector<std::uint64_t>{21600}));
 }
 
 struct CloseCase {

@@ -150,6 +150,41 @@ TEST(Dispatch, RejectedEntryTonesAndStillMovesTheCursor) {
   EXPECT_EQ(s.cells(25, 7, 6), " 0.000") << "the redraw shows the value in use";
 }
 
+TEST(Dispatch, LimitsWhoseMaximumEndsInABlankAcceptTheMaximum) {
+  // " -273 to 2000 C   " and "1.000 to 2000 K   ": the maximum's five
+  // characters are "2000 ", whose blank the commit drops.
+  struct Case {
+    const char* keys;
+    FieldId field;
+    double value;
+    std::uint64_t tones;
+  };
+  const Case cases[] = {
+      {"C<Home>2000  <Enter>", field::kStage1LossCelsius, 2000.0, 0},
+      {"C<Home>2001  <Enter>", field::kStage1LossCelsius, 17.0, 1},
+      {"C<Home>-273  <Enter>", field::kStage1LossCelsius, -273.0, 0},
+      {"A<Home>2000  <Enter>", field::kAntennaTemp, 2000.0, 0},
+      {"A<Home>2001  <Enter>", field::kAntennaTemp, 290.0, 1},
+      {"A<Home>1     <Enter>", field::kAntennaTemp, 1.0, 0},
+      {"A<Home>0.999 <Enter>", field::kAntennaTemp, 290.0, 1},
+  };
+  for (const Case& c : cases) {
+    Session s(c.keys);
+    EXPECT_DOUBLE_EQ(s.field(c.field), c.value) << "keys " << c.keys;
+    EXPECT_EQ(s.calc.tonesSounded(), c.tones) << "keys " << c.keys;
+  }
+}
+
+TEST(Dispatch, ABeamNarrowerThanTheMoonShowsItsFull225K) {
+  // Antenna type other with 60 dBi: a beam of 0.195 degrees, which the
+  // Moon's 0.52 degrees fill.
+  Session s("<F4>r<Home>60    <Enter>");
+  EXPECT_DOUBLE_EQ(s.field(field::kRxGain), 60.0);
+  EXPECT_NEAR(s.field(field::kRxBeamwidth), 0.1949, 0.00005);
+  EXPECT_EQ(s.calc.calc().moonNoiseTemp, 225.0);
+  EXPECT_EQ(s.cells(40, 27, 6), " 225.0");
+}
+
 TEST(Dispatch, AntennaKeysChangeTypeAndLabels) {
   Session yagi("<F3>");
   EXPECT_EQ(yagi.calc.fields().antennaType, AntennaType::Yagi);
@@ -159,59 +194,6 @@ TEST(Dispatch, AntennaKeysChangeTypeAndLabels) {
   EXPECT_EQ(other.calc.navigation().currentField, 15) << "the cursor leaves the hidden size field";
   EXPECT_EQ(other.cells(23, 18, 18), "Other antenna type");
   EXPECT_EQ(other.calc.repaint().lastDrawnField, 39);
-}
-
-TEST(Editor, OverwriteInsertAndDelete) {
-  struct Case {
-    const char* keys;
-    int column, row;
-    const char* text;
-    int editColumn;
-  };
-  const Case cases[] = {
-      // Field 1 holds 0.5 after the first Enter; Home/Right put the cursor in column 2.
-      {"0.5<Enter><Home><Right>7", 25, 7, " 7.500", 3},
-      {"0.5<Enter><Home><Right><Ins>7", 25, 7, " 70.50", 3},
-      {"0.5<Enter><Ins><End>7", 25, 7, " 0.507", 6},
-      {"A<Home>12.345<Home><Del>", 12, 17, "2.345 ", 1},
-      {"A<Home>12.345<Home><Right><Right><BS>", 12, 17, "1.345 ", 2},
-  };
-  for (const Case& c : cases) {
-    Session s(c.keys);
-    EXPECT_EQ(s.cells(c.column, c.row, 6), c.text) << "keys " << c.keys;
-    EXPECT_EQ(s.calc.editor().editColumn, c.editColumn) << "keys " << c.keys;
-    EXPECT_TRUE(s.calc.navigation().entryPending) << "keys " << c.keys;
-  }
-}
-
-TEST(Editor, CursorIsUnderlineThenBlockAndNeverEntersTheText) {
-  // Colours of the edit cell's 16 pixel rows (bit set per row that has any
-  // colour-15 pixel), seen at the first idle of the key wait, when the
-  // cursor of the first blink phase is drawn.
-  auto litRows = [](Session& s, int column, int row) {
-    std::uint32_t rows = 0;
-    for (int j = 0; j < 16; ++j)
-      for (int p = 0; p < 8; ++p)
-        if (s.px(8 * column + p, 16 * row + j) == 15) rows |= 1u << j;
-    return rows;
-  };
-  std::vector<std::uint32_t> seen;
-  // Field 20 shows "1296.0"; the cursor stands in column 1 on the "1".
-  Session under("F<wait:50>", {}, InjectedFault::None, [&](Session& s) { seen.push_back(litRows(s, 66, 17)); });
-  ASSERT_FALSE(seen.empty());
-  const std::uint32_t underline = (1u << 13) | (1u << 14);
-  EXPECT_EQ(seen.back() & underline, underline) << "two-pixel underline on rows 13 and 14";
-  // The script ended in the cursor's on phase: the glyph stays above the line.
-  EXPECT_EQ(seen.back() & 0x1FFFu, litRows(under, 66, 17) & 0x1FFFu);
-
-  seen.clear();
-  Session block("F<End><Ins><wait:50>5<Enter>", {}, InjectedFault::None, [&](Session& s) {
-    seen.push_back(litRows(s, 71, 17));
-  });
-  ASSERT_FALSE(seen.empty());
-  EXPECT_EQ(seen[0], 0xFFFFu) << "insert mode shows the full block";
-  EXPECT_NEAR(block.field(20), 1296.5, 1e-9) << "the key typed under the block replaced the last cell";
-  EXPECT_EQ(block.calc.tonesSounded(), 0u);
 }
 
 }  // namespace

@@ -15,21 +15,15 @@
 
 namespace orbivex::testing {
 
-// The failures a session can be started with: a fault of the given kind in
-// the cascade arithmetic of the first recalculation, or no memory for the
-// help text at start-up.
-enum class InjectedFault { None, Overflow, DivideByZero, Invalid, NoMemory };
+// The failure a session can be started with besides an arithmetic fault
+// (see the constructor taking a FaultInjection): no memory for the help
+// text at start-up.
+enum class InjectedFault { None, NoMemory };
 
 struct Session {
   explicit Session(const std::string& keys, std::vector<std::string> args = {},
                    InjectedFault fault = InjectedFault::None, std::function<void(Session&)> onIdle = {}) {
-    switch (fault) {
-      case InjectedFault::None: break;
-      case InjectedFault::Overflow: calc.injectFault({Step::Cascade, FaultKind::Overflow}); break;
-      case InjectedFault::DivideByZero: calc.injectFault({Step::Cascade, FaultKind::DivideByZero}); break;
-      case InjectedFault::Invalid: calc.injectFault({Step::Cascade, FaultKind::Invalid}); break;
-      case InjectedFault::NoMemory: calc.injectOutOfMemory(); break;
-    }
+    if (fault == InjectedFault::NoMemory) calc.injectOutOfMemory();
     start(keys, args, onIdle);
   }
   // A session whose arithmetic fails in the given step.

@@ -40,8 +40,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "soak: %s\n", round.error.c_str());
     return 2;
   }
-  const std::string dir = (std::filesystem::temp_directory_path() / "orbivex_soak").string();
-  std::filesystem::create_directories(dir);
+  // A folder of its own for the help exports, so that soaks running side by
+  // side never share (and remove) each other's files.
+  std::string pattern = (std::filesystem::temp_directory_path() / "orbivex_soak.XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    std::perror("soak: mkdtemp");
+    return 2;
+  }
+  const std::string dir = pattern;
 
   HeadlessPlatform platform;
   platform.setEchoConsole(false);

@@ -16,11 +16,19 @@ bool writePicturePng(const VgaAdapter& vga, const std::string& path);
 // packed RGB; false when the file is missing or not such a PNG.
 bool readPng(const std::string& path, int& width, int& height, std::vector<std::uint8_t>& rgb);
 
-// 30 lines of 80 characters in UTF-8: each cell as the read-back recognises
-// it, 00h as a blank and every other code as its code page 437 character.
-std::string screenTextUtf8(const VgaAdapter& vga);
+// The character a person sees in a cell of the graphics picture: a glyph
+// drawn in any colour over any other colour. A cell showing one colour is
+// blank (00h); one showing two is tried with each of them as the glyph's
+// ink and the other as its background, the first glyph in code order that
+// fits winning; where one of the two is colour 0, the other one as ink (the
+// BIOS read-back's answer) is tried first. Three colours or more, or no
+// fitting glyph: 00h. In text mode, the stored character. Unlike the BIOS
+// read-back (VgaAdapter::characterAt), which counts every non-zero pixel as
+// ink, this reads text on the bars and boxes as well.
+std::uint8_t characterSeenAt(const VgaAdapter& vga, int column, int row);
 
-// The UTF-8 form of one code page 437 character.
-std::string cp437ToUtf8(unsigned char ch);
+// 30 lines of 80 characters in UTF-8: each cell as characterSeenAt sees it,
+// 00h as a blank and every other code as its code page 437 character.
+std::string screenTextUtf8(const VgaAdapter& vga);
 
 }  // namespace orbivex

@@ -59,7 +59,6 @@ class KeyboardService {
 // The BIOS timer tick count and wait service.
 class TimerService {
  public:
-  static constexpr double kTicksPerSecond = 1193182.0 / 65536.0;
   virtual ~TimerService() = default;
   // The tick count, about 18.2 a second, as the BIOS keeps it.
   virtual std::uint32_t tickCount() = 0;
@@ -69,14 +68,23 @@ class TimerService {
   // keystroke is waiting or the tick count has reached `tick`, whichever is
   // first, having slept meanwhile.
   virtual void idleUntilTick(std::uint32_t tick) = 0;
+  // Called by the help viewer's poll loop in place of its fixed wait of
+  // `stepMicros` between two polls: returns once a keystroke is waiting,
+  // the extended shift states or the controller byte may have changed, or
+  // `maxMicros` have passed, whichever is first, having slept meanwhile. The
+  // time it takes counts as whole steps, at least one and at most
+  // max(1, maxMicros / stepMicros), as if the loop had polled after every
+  // step and found nothing new: a clock that only moves while the program
+  // waits moves exactly as under polling in steps.
+  virtual void waitForKeyboardChange(std::uint32_t stepMicros, std::uint32_t maxMicros) = 0;
 };
 
 // The speaker driven by interval-timer channel 2.
 class SpeakerService {
  public:
-  static constexpr double kTimerClockHz = 1193182.0;
   virtual ~SpeakerService() = default;
-  // Starts a square wave of kTimerClockHz / divisor; it sounds until toneOff.
+  // Starts a square wave of toneHz(divisor) (timer_ticks.h); it sounds
+  // until toneOff.
   virtual void toneOn(std::uint16_t divisor) = 0;
   virtual void toneOff() = 0;
 };

@@ -75,11 +75,6 @@ VgaAdapter::Damage VgaAdapter::takeDamage() {
   return d;
 }
 
-void VgaAdapter::setPixel(int x, int y, std::uint8_t colour) {
-  pixels_[static_cast<std::size_t>(y) * kWidth + x] = colour & 0x0F;
-  markDirty(x, y, x + 1, y + 1);
-}
-
 void VgaAdapter::drawGlyphCell(int column, int row, std::uint8_t ch, std::uint8_t attr) {
   const std::uint8_t* glyph = &kRomFont8x16[static_cast<std::size_t>(ch) * 16];
   const std::uint8_t colour = attr & 0x0F;

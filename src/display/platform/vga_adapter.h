@@ -59,8 +59,6 @@ class VgaAdapter {
 
   // --- text services ---
   void setCursor(int column, int row);
-  int cursorColumn() const { return cursorColumn_; }
-  int cursorRow() const { return cursorRow_; }
   // Write string, one attribute for all characters, cursor moved (13h, AL=01h).
   void writeString(int column, int row, std::uint8_t attr, std::string_view text);
   // Scroll window up with a line count of 0: blanks the window (06h, AL=00h).
@@ -101,7 +99,6 @@ class VgaAdapter {
 
   // --- what back ends and tests read ---
   std::uint8_t pixel(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * kWidth + x]; }
-  void setPixel(int x, int y, std::uint8_t colour);
   const std::vector<std::uint8_t>& pixels() const { return pixels_; }
   // A 6-bit rgbRGB colour as 8-bit red, green and blue.
   static std::array<std::uint8_t, 3> rgbOf(std::uint8_t colour6);
@@ -118,7 +115,6 @@ class VgaAdapter {
     bool any() const;
   };
   Damage takeDamage();
-  bool damaged() const { return damage_.any(); }
 
  private:
   void markDirty(int x0, int y0, int x1, int y1);

@@ -4,19 +4,9 @@
 #include <cstdio>
 
 #include "display/platform/posix_files.h"
+#include "display/platform/timer_ticks.h"
 
 namespace orbivex {
-
-namespace {
-constexpr std::uint64_t kTimerClock = 1193182;
-constexpr std::uint64_t kMicrosPerTickNumerator = 65536ULL * 1000000ULL;  // ticks = us * clock / this
-
-std::uint64_t ticksAt(std::uint64_t micros) { return micros * kTimerClock / kMicrosPerTickNumerator; }
-// First microsecond at which the tick count has reached `tick`.
-std::uint64_t microsOfTick(std::uint64_t tick) {
-  return (tick * kMicrosPerTickNumerator + kTimerClock - 1) / kTimerClock;
-}
-}  // namespace
 
 HeadlessPlatform::HeadlessPlatform(std::vector<ScriptEvent> script) { addEvents(script); }
 
@@ -71,7 +61,7 @@ std::uint8_t HeadlessPlatform::controllerByte() {
   return *byte;
 }
 
-std::uint32_t HeadlessPlatform::tickCount() { return static_cast<std::uint32_t>(ticksAt(nowMicros_)); }
+std::uint32_t HeadlessPlatform::tickCount() { return static_cast<std::uint32_t>(ticksAtMicros(nowMicros_)); }
 
 void HeadlessPlatform::passTime(std::uint64_t micros) {
   // Scripted waits at the head run down with the time; the clock moves by
@@ -91,17 +81,28 @@ void HeadlessPlatform::idleUntilTick(std::uint32_t tick) {
       script_.dropHead();  // shift keys and controller bytes mean nothing here
       continue;
     }
-    if (ticksAt(nowMicros_) >= tick) return;
+    if (ticksAtMicros(nowMicros_) >= tick) return;
     const std::uint64_t due = microsOfTick(tick) - nowMicros_;
     passTime(std::min(due, script_.headWaitMicros()));
-    if (ticksAt(nowMicros_) >= tick) return;
+    if (ticksAtMicros(nowMicros_) >= tick) return;
+  }
+}
+
+void HeadlessPlatform::waitForKeyboardChange(std::uint32_t stepMicros, std::uint32_t maxMicros) {
+  // Only the script changes what the keyboard shows, and while a scripted
+  // wait stands at its head a poll would see nothing new: those polls are
+  // left out, the clock still moving step by step as they would have had it.
+  const std::uint32_t steps = stepMicros == 0 ? 1 : std::max<std::uint32_t>(1, maxMicros / stepMicros);
+  for (std::uint32_t k = 0; k < steps; ++k) {
+    passTime(stepMicros);
+    if (!script_.headIs(ScriptEvent::Kind::Wait)) return;
   }
 }
 
 void HeadlessPlatform::toneOn(std::uint16_t divisor) {
   // A long scripted run must not grow without bound: keep the recent tones.
   if (tones_.size() == kToneLogSize) tones_.pop_front();
-  tones_.push_back({nowMicros_, 0, divisor ? static_cast<double>(kTimerClock) / divisor : 0.0});
+  tones_.push_back({nowMicros_, 0, toneHz(divisor)});
   ++toneCount_;
 }
 

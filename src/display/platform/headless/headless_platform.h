@@ -76,6 +76,7 @@ class HeadlessPlatform final : public Platform,
   std::uint32_t tickCount() override;
   void waitMicroseconds(std::uint32_t micros) override;
   void idleUntilTick(std::uint32_t tick) override;
+  void waitForKeyboardChange(std::uint32_t stepMicros, std::uint32_t maxMicros) override;
   // SpeakerService
   void toneOn(std::uint16_t divisor) override;
   void toneOff() override;

@@ -4,15 +4,17 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <limits>
 #include <string>
 #include <thread>
 
+#include "display/platform/pc_keyboard.h"
 #include "display/platform/posix_files.h"
-#include "display/platform/sdl/bios_keyboard.h"
 #include "display/platform/sdl/sdl_tone.h"
 #include "display/platform/sdl/sdl_window.h"
+#include "display/platform/timer_ticks.h"
 
 namespace orbivex {
 
@@ -32,12 +34,16 @@ static_assert(SDL_SCANCODE_SYSREQ == pckeys::usage::kSysReq &&
 static_assert(SDL_SCANCODE_LCTRL == pckeys::usage::kLeftCtrl && SDL_SCANCODE_RGUI == pckeys::usage::kRightGui);
 
 constexpr KeyCode kAltX{0x00, 0x2D};
-constexpr std::uint64_t kTimerClock = 1193182;
-constexpr std::uint64_t kTickMicrosNumerator = 65536ULL * 1000000ULL;
 constexpr std::uint64_t kForever = std::numeric_limits<std::uint64_t>::max();
 // The longest single sleep; a longer wait is a loop of these.
 constexpr std::uint64_t kLongestSleepMicros = 60ULL * 1000000ULL;
 constexpr std::uint64_t kPumpIntervalMicros = 1000;
+
+// "NAME is VALUE" or "NAME is not set", for telling where a window was looked for.
+std::string describeVariable(const char* name) {
+  const char* value = std::getenv(name);
+  return std::string(name) + (value && *value ? " is " + std::string(value) : " is not set");
+}
 
 pckeys::Modifiers modifiersOf(Uint16 mod) {
   pckeys::Modifiers m;
@@ -82,20 +88,31 @@ class SdlPlatform final : public Platform,
       SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "error tone");
       if (SDL_Init(0) != 0) {
         consoleMessage(std::string("orbivex: cannot start SDL: ") + SDL_GetError());
+        displayFailed_ = true;
         return false;
       }
       sdlStarted_ = true;
     }
     std::string error;
-    if (!window_.open(options_.scale, options_.fullscreen, error)) {
+    std::string note;
+    if (!window_.open(options_.scale, options_.fullscreen, error, note)) {
       consoleMessage("orbivex: cannot open a window: " + error);
+      displayFailed_ = true;
       return false;
     }
+    if (!note.empty()) consoleMessage(note);
     SDL_StartTextInput();
     return true;
   }
 
   void restoreDisplay() override {
+    if (displayFailed_) {
+      // After the exit report's texts, which speak of a monitor: what was
+      // missing here, and the way to run without a window.
+      displayFailed_ = false;
+      consoleMessage("no window could be opened (" + describeVariable("DISPLAY") + ", " +
+                     describeVariable("WAYLAND_DISPLAY") + "); --headless runs without one");
+    }
     if (!window_.isOpen()) return;
     SDL_StopTextInput();
     window_.close();
@@ -150,9 +167,7 @@ class SdlPlatform final : public Platform,
 
   // --- TimerService ---
 
-  std::uint32_t tickCount() override {
-    return static_cast<std::uint32_t>(nowMicros() * kTimerClock / kTickMicrosNumerator);
-  }
+  std::uint32_t tickCount() override { return static_cast<std::uint32_t>(ticksAtMicros(nowMicros())); }
 
   void waitMicroseconds(std::uint32_t micros) override {
     const std::uint64_t deadline = nowMicros() + micros;
@@ -162,7 +177,7 @@ class SdlPlatform final : public Platform,
   }
 
   void idleUntilTick(std::uint32_t tick) override {
-    const std::uint64_t due = (std::uint64_t{tick} * kTickMicrosNumerator + kTimerClock - 1) / kTimerClock;
+    const std::uint64_t due = microsOfTick(tick);
     for (;;) {
       pump();
       if (!script_.empty()) {
@@ -179,14 +194,32 @@ class SdlPlatform final : public Platform,
     }
   }
 
+  void waitForKeyboardChange(std::uint32_t stepMicros, std::uint32_t maxMicros) override {
+    // Sleeps on the event queue instead of waking every step: any key or
+    // focus event can change what the next poll reads.
+    const std::uint64_t deadline = nowMicros() + std::max(stepMicros, maxMicros);
+    const std::uint64_t seen = keyboardEvents_;
+    present();
+    for (;;) {
+      pump();
+      if (!script_.empty()) {
+        if (!script_.headIs(ScriptEvent::Kind::Wait)) return;  // a key, a held key or a byte to poll
+      } else if (keys_.keyWaiting() || endRequested() || keyboardEvents_ != seen) {
+        return;
+      }
+      if (nowMicros() >= deadline) return;
+      sleepUntil(deadline);
+    }
+  }
+
   // --- SpeakerService ---
 
   void toneOn(std::uint16_t divisor) override {
-    // The timer counts a divisor of 0 as 65536. Without a sound device the
-    // tone is silent; the wait that follows stays. The tone's time starts
-    // once the device is open.
-    tone_.open();
-    tone_.start(kTimerClockHz / (divisor == 0 ? 65536.0 : divisor), nowMicros());
+    // Without a sound device the tone is silent; the wait that follows
+    // stays. The tone's time starts once the device is open.
+    const bool first = !tone_.tried();
+    if (!tone_.open() && first) consoleMessage("no sound device: the error tone is silent");
+    tone_.start(toneHz(divisor), nowMicros());
   }
   void toneOff() override { tone_.stop(nowMicros()); }
 
@@ -251,6 +284,9 @@ class SdlPlatform final : public Platform,
 
   void handle(const SDL_Event& e) {
     const std::uint64_t now = nowMicros();
+    if (e.type == SDL_QUIT || e.type == SDL_KEYDOWN || e.type == SDL_KEYUP || e.type == SDL_TEXTINPUT ||
+        (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST))
+      ++keyboardEvents_;
     switch (e.type) {
       case SDL_QUIT:
         // Closing the window ends the program the way Alt+X does; the rest
@@ -290,9 +326,12 @@ class SdlPlatform final : public Platform,
   SdlOptions options_;
   std::chrono::steady_clock::time_point start_;
   bool sdlStarted_ = false;
+  bool displayFailed_ = false;  // openDisplay found no window: restoreDisplay says so
   bool closeRequested_ = false;
   bool pumped_ = false;
   std::uint64_t lastPump_ = 0;
+  // Events that can change what the keyboard shows, counted as handled.
+  std::uint64_t keyboardEvents_ = 0;
   SdlWindow window_;
   SdlTone tone_;
   pckeys::BiosKeyboard keys_;

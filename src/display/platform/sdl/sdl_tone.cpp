@@ -1,5 +1,7 @@
 #include "display/platform/sdl/sdl_tone.h"
 
+#include <dlfcn.h>
+
 #include <cfenv>
 
 #include <algorithm>
@@ -18,11 +20,34 @@ constexpr Sint16 kAmplitude = 8192;
 // another one straight away a tone of its own, as switching the speaker off
 // and on again does.
 constexpr int kGapsPerSecond = 100;
+
+// The ALSA library prints every failure of its configuration and device
+// lookup on standard error itself (eight lines on a machine without a sound
+// card), beside SDL's own log, which stays quiet. Its error handler is
+// turned off for the run, in the same library SDL loads by name later; on a
+// system without ALSA there is nothing to turn off.
+extern "C" void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+
+void* quietAlsa() {
+  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+  if (!alsa) return nullptr;
+  using SetHandler = int (*)(AlsaErrorHandler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&ignoreAlsaError);
+  return alsa;
+}
+
 }  // namespace
+
+SdlTone::~SdlTone() {
+  close();
+  if (alsa_) dlclose(alsa_);
+}
 
 bool SdlTone::open() {
   if (tried_) return device_ != 0;
   tried_ = true;
+  alsa_ = quietAlsa();
   // The audio thread starts from the floating-point state of the thread that
   // creates it; the calculator's arithmetic traps must not follow it there,
   // where no report could be drawn.

@@ -16,12 +16,16 @@ class SdlTone {
   SdlTone() = default;
   SdlTone(const SdlTone&) = delete;
   SdlTone& operator=(const SdlTone&) = delete;
-  ~SdlTone() { close(); }
+  ~SdlTone();
 
   // Opens the default output device, once: the first tone does, so that a
   // run that never beeps never holds the device. False when there is none;
-  // start and stop then do nothing and the program runs on silently.
+  // start and stop then do nothing and the program runs on silently. The
+  // sound libraries' own complaints about a missing device are kept off
+  // standard error: the caller says it in one line.
   bool open();
+  // True once open has been tried.
+  bool tried() const { return tried_; }
   void close();
   bool available() const { return device_ != 0; }
 
@@ -49,6 +53,8 @@ class SdlTone {
 
   SDL_AudioDeviceID device_ = 0;
   bool tried_ = false;
+  // The ALSA library, held open while its error messages are turned off.
+  void* alsa_ = nullptr;
   int rate_ = 0;
   int bufferSamples_ = 0;
   // Shared with the audio thread; touched only under SDL_LockAudioDevice.

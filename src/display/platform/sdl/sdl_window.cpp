@@ -42,8 +42,9 @@ std::uint32_t xrgb(std::uint8_t colour6) {
 
 }  // namespace
 
-bool SdlWindow::open(int scale, bool fullscreen, std::string& error) {
+bool SdlWindow::open(int scale, bool fullscreen, std::string& error, std::string& note) {
   close();
+  note.clear();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
     return false;
@@ -59,13 +60,14 @@ bool SdlWindow::open(int scale, bool fullscreen, std::string& error) {
     return false;
   }
 
-  int n = scale;
-  if (n <= 0) {
-    SDL_Rect usable{};
-    n = 1;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
-      n = std::max(1, std::min(usable.w / kFrameWidth, usable.h / kFrameHeight));
-  }
+  // The largest whole scale at which the window fits the desktop's usable
+  // area (0 where the desktop does not tell): the scale of a window opened
+  // without one asked for, and the most an asked-for scale gets.
+  SDL_Rect usable{};
+  const bool knowDesktop = SDL_GetDisplayUsableBounds(0, &usable) == 0;
+  const int fit = knowDesktop ? std::max(1, std::min(usable.w / kFrameWidth, usable.h / kFrameHeight)) : 0;
+  int n = scale > 0 ? scale : std::max(fit, 1);
+  if (scale > 0 && fit > 0 && n > fit) n = fit;
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow("orbivex", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kFrameWidth * n,
@@ -76,18 +78,22 @@ bool SdlWindow::open(int scale, bool fullscreen, std::string& error) {
     return false;
   }
   SDL_SetWindowMinimumSize(window_, kFrameWidth, kFrameHeight);
-  if (scale <= 0 && n > 1) {
+  if (n > 1 && knowDesktop) {
     // The frame the desktop draws round the window counts against the
     // usable area too, where the desktop tells its size.
-    SDL_Rect usable{};
     int top = 0, left = 0, bottom = 0, right = 0;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 &&
-        SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0) {
+    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0) {
+      const int chosen = n;
       while (n > 1 && (kFrameWidth * n + left + right > usable.w || kFrameHeight * n + top + bottom > usable.h)) --n;
-      SDL_SetWindowSize(window_, kFrameWidth * n, kFrameHeight * n);
-      SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+      if (scale <= 0 || n != chosen) {
+        SDL_SetWindowSize(window_, kFrameWidth * n, kFrameHeight * n);
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+      }
     }
   }
+  if (scale > 0 && n < scale)
+    note = "--scale " + std::to_string(scale) + " is larger than the desktop allows (" + std::to_string(usable.w) +
+           "x" + std::to_string(usable.h) + " usable): the window opens at scale " + std::to_string(n);
   SDL_ShowWindow(window_);
   if (!createRenderer(error)) {
     close();

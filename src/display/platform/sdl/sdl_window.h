@@ -28,10 +28,11 @@ class SdlWindow {
   SdlWindow& operator=(const SdlWindow&) = delete;
   ~SdlWindow() { close(); }
 
-  // Opens the window (scale 0: the largest that fits the desktop), its
-  // renderer and the picture's texture. False, with the reason in `error`,
-  // when any of them fails; nothing is left open then.
-  bool open(int scale, bool fullscreen, std::string& error);
+  // Opens the window (scale 0: the largest that fits the desktop; a larger
+  // scale than that is cut down to it, and `note` says so), its renderer and
+  // the picture's texture. False, with the reason in `error`, when any of
+  // them fails; nothing is left open then.
+  bool open(int scale, bool fullscreen, std::string& error, std::string& note);
   void close();
   bool isOpen() const { return window_ != nullptr; }
 

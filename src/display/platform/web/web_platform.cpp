@@ -9,7 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "display/platform/sdl/bios_keyboard.h"
+#include "display/platform/cp437.h"
+#include "display/platform/pc_keyboard.h"
+#include "display/platform/timer_ticks.h"
 #include "display/platform/web/web_audio.h"
 #include "display/platform/web/web_canvas.h"
 #include "display/platform/web/web_key_codes.h"
@@ -19,8 +21,6 @@ namespace orbivex {
 namespace {
 
 constexpr const char* kCanvasTarget = "#canvas";
-constexpr std::uint64_t kTimerClock = 1193182;
-constexpr std::uint64_t kTickMicrosNumerator = 65536ULL * 1000000ULL;
 constexpr std::uint64_t kForever = std::numeric_limits<std::uint64_t>::max();
 // The longest single sleep; a longer wait is a loop of these.
 constexpr std::uint64_t kLongestSleepMicros = 60ULL * 1000000ULL;
@@ -98,7 +98,7 @@ EM_JS(int, jsDownload, (const char* name, const void* data, int size), {
 // names such as "Enter" or "Dead" are longer).
 char32_t soleCodePoint(std::string_view s) {
   std::size_t i = 0;
-  const auto cp = pckeys::nextCodePoint(s, i);
+  const auto cp = nextCodePoint(s, i);
   return cp && i == s.size() ? *cp : 0;
 }
 
@@ -167,9 +167,7 @@ class WebPlatform final : public Platform,
 
   // --- TimerService ---
 
-  std::uint32_t tickCount() override {
-    return static_cast<std::uint32_t>(nowMicros() * kTimerClock / kTickMicrosNumerator);
-  }
+  std::uint32_t tickCount() override { return static_cast<std::uint32_t>(ticksAtMicros(nowMicros())); }
 
   void waitMicroseconds(std::uint32_t micros) override {
     // Keys typed meanwhile wait in the buffer; they do not end the wait.
@@ -180,7 +178,7 @@ class WebPlatform final : public Platform,
   }
 
   void idleUntilTick(std::uint32_t tick) override {
-    const std::uint64_t due = (std::uint64_t{tick} * kTickMicrosNumerator + kTimerClock - 1) / kTimerClock;
+    const std::uint64_t due = microsOfTick(tick);
     for (;;) {
       keys_.advance(nowMicros());
       if (keys_.keyWaiting() || tickCount() >= tick) return;
@@ -189,12 +187,22 @@ class WebPlatform final : public Platform,
     }
   }
 
+  void waitForKeyboardChange(std::uint32_t stepMicros, std::uint32_t maxMicros) override {
+    // Sleeps until any key event (it can change what the next poll reads)
+    // instead of waking every step.
+    const std::uint64_t deadline = nowMicros() + std::max(stepMicros, maxMicros);
+    const std::uint64_t before = events_;
+    for (;;) {
+      keys_.advance(nowMicros());
+      if (keys_.keyWaiting() || events_ != before || nowMicros() >= deadline) return;
+      noteSeen();
+      sleepUntil(deadline, true);
+    }
+  }
+
   // --- SpeakerService ---
 
-  void toneOn(std::uint16_t divisor) override {
-    // The timer counts a divisor of 0 as 65536.
-    audio_.start(kTimerClockHz / (divisor == 0 ? 65536.0 : divisor), nowMicros());
-  }
+  void toneOn(std::uint16_t divisor) override { audio_.start(toneHz(divisor), nowMicros()); }
   void toneOff() override { audio_.stop(nowMicros()); }
 
   // --- DiskService ---

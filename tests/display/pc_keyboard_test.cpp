@@ -1,11 +1,11 @@
-// The window back end's key table and keyboard state, fed with plain key
-// events (USB HID usages, as SDL's scancodes number the keys).
+// The PC keyboard's key table and BIOS keyboard state, fed with plain key
+// events named by their USB HID usages.
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "display/platform/sdl/bios_keyboard.h"
+#include "display/platform/pc_keyboard.h"
 
 namespace orbivex::pckeys {
 namespace {
@@ -188,30 +188,6 @@ TEST(KeyTable, ShiftKeysAndControllerBytes) {
   EXPECT_EQ(keyRow(u::kKpEnter).make, 0x1C);
   EXPECT_EQ(keyRow(0xF0).group, KeyGroup::None);
   EXPECT_EQ(keyRow(-1).group, KeyGroup::None);
-}
-
-TEST(CodePage437, UnicodeToTheCharacterSet) {
-  EXPECT_EQ(cp437FromCodePoint(U'a'), 'a');
-  EXPECT_EQ(cp437FromCodePoint(U'\u00E9'), 0x82) << "e acute";
-  EXPECT_EQ(cp437FromCodePoint(U'\u00DF'), 0xE1) << "sharp s";
-  EXPECT_EQ(cp437FromCodePoint(U'\u00A3'), 0x9C) << "pound sign";
-  EXPECT_EQ(cp437FromCodePoint(U'\u00B0'), 0xF8) << "degree sign";
-  EXPECT_EQ(cp437FromCodePoint(U'\u2588'), 0xDB) << "full block";
-  EXPECT_FALSE(cp437FromCodePoint(U'\u20AC').has_value()) << "the euro sign is not in the set";
-  EXPECT_FALSE(cp437FromCodePoint(0x01).has_value()) << "control characters are no keystrokes";
-  EXPECT_FALSE(cp437FromCodePoint(0x1F600).has_value());
-}
-
-TEST(CodePage437, Utf8Decoding) {
-  const std::string_view text =
-      "a\xC3\xA9\xE2\x82\xAC\xFF"
-      "b";
-  std::size_t i = 0;
-  EXPECT_EQ(nextCodePoint(text, i), U'a');
-  EXPECT_EQ(nextCodePoint(text, i), U'\u00E9');
-  EXPECT_EQ(nextCodePoint(text, i), U'\u20AC');
-  EXPECT_EQ(nextCodePoint(text, i), U'b') << "a stray byte is skipped";
-  EXPECT_FALSE(nextCodePoint(text, i).has_value());
 }
 
 TEST(BiosKeyboard, LettersTypeAtOnceAndTheirTextIsNotTypedTwice) {

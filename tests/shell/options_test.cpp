@@ -1,0 +1,63 @@
+// The command line: its options and the two colour parameters.
+
+#include <gtest/gtest.h>
+
+#include "session.h"
+#include "shell/options.h"
+
+namespace orbivex::testing {
+namespace {
+
+TEST(CommandLine, ColourParameters) {
+  struct Case {
+    const char* text;
+    int value;  // -1: ignored
+  };
+  const Case cases[] = {{"0", 0},   {"15", 15}, {"+7", 7},  {"$A", 10}, {"$a", 10}, {"$0F", 15}, {"-0", 0},
+                        {"16", -1}, {"-1", -1}, {"256", -1}, {"x", -1}, {"3x", -1}, {"", -1},   {"$", -1},
+                        {"+", -1},  {"$G", -1}, {" 5", -1}, {"5 ", -1}, {"99999999999", -1}};
+  for (const Case& c : cases) {
+    const auto got = parseColourParameter(c.text);
+    if (c.value < 0)
+      EXPECT_FALSE(got.has_value()) << "'" << c.text << "' gave " << got.value_or(-1);
+    else
+      EXPECT_EQ(got.value_or(-1), c.value) << "'" << c.text << "'";
+  }
+}
+
+TEST(CommandLine, ParametersSetTheStartingColours) {
+  struct Case {
+    std::vector<std::string> args;
+    int bg, bar;
+  };
+  const Case cases[] = {{{}, 11, 2},
+                        {{"0", "15"}, 0, 15},
+                        {{"16", "3"}, 11, 3},
+                        {{"3x", "x"}, 11, 2},
+                        {{"$A"}, 10, 2},
+                        {{"4", "5", "junk"}, 4, 5}};
+  for (const Case& c : cases) {
+    Session s("", c.args);
+    EXPECT_EQ(s.calc.colours().bgColourIndex, c.bg);
+    EXPECT_EQ(s.calc.colours().barColourIndex, c.bar);
+    EXPECT_EQ(s.platform.vga().paletteRegister(0), bgColourTable[static_cast<std::size_t>(c.bg)]);
+    EXPECT_EQ(s.platform.vga().paletteRegister(3), barColourTable[static_cast<std::size_t>(c.bar)]);
+  }
+}
+
+TEST(CommandLine, Options) {
+  Options o = parseOptions({"--headless", "--keys", "F1<Enter>", "3", "--scale", "2", "--report", "r.json", "4"});
+  EXPECT_TRUE(o.error.empty()) << o.error;
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.keys, "F1<Enter>");
+  EXPECT_EQ(o.scale, 2);
+  EXPECT_EQ(o.report, "r.json");
+  EXPECT_EQ(o.colourArgs, (std::vector<std::string>{"3", "4"}));
+  for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
+           {"--bogus"}, {"--keys"}, {"--scale", "0"}, {"--scale", "x"}, {"--screenshot"}}) {
+    EXPECT_FALSE(parseOptions(bad).error.empty()) << bad[0];
+  }
+}
+
+}  // namespace
+}  // namespace orbivex::testing

@@ -1,0 +1,383 @@
+// Station files, the results trace, the Moon's inputs and the short options:
+// what the command line adds around the calculator, through the parser and
+// through the whole program.
+
+#include "shell/station_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "calc/antenna.h"
+#include "fields/field_names.h"
+#include "shell/csv_trace.h"
+#ifdef ORBIVEX_HAVE_EPHEMERIS
+#include "ephemeris/moon.h"
+#include "ephemeris/utc_time.h"
+#endif
+
+namespace orbivex {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// A folder of its own for each test.
+struct Scratch {
+  Scratch() {
+    std::string pattern = ::testing::TempDir() + "/orbivex-station-XXXXXX";
+    dir = mkdtemp(pattern.data());
+  }
+  ~Scratch() {
+    std::error_code ec;
+    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(dir, ec);
+  }
+  std::string path(const std::string& name) const { return dir + "/" + name; }
+  std::string dir;
+};
+
+int runBinary(const std::string& args, std::string* errors = nullptr) {
+  const std::string err = ::testing::TempDir() + "/orbivex_station_stderr_" + std::to_string(getpid()) + ".txt";
+  const std::string cmd = std::string(ORBIVEX_BINARY) + " " + args + " >/dev/null 2>" + err;
+  const int raw = std::system(cmd.c_str());
+  if (errors) *errors = readAll(err);
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+// A field's value in a state report of the program.
+double reportField(const std::string& report, FieldId f) {
+  const std::string key = "\"" + std::to_string(f) + "\":";
+  const std::size_t at = report.find(key);
+  if (at == std::string::npos) return NAN;
+  return std::strtod(report.c_str() + at + key.size(), nullptr);
+}
+
+TEST(StationFile, BadFilesAreRefusedWithTheKeyAndTheReason) {
+  struct Case {
+    const char* text;
+    const char* error;  // a part of the message
+  };
+  const Case cases[] = {
+      {"", "not JSON"},
+      {"{\"format\": \"orbivex-station-1\",", "not JSON"},
+      {"[1, 2]", "one JSON object"},
+      {"{\"frequency\": 1296}", "key \"format\" is missing"},
+      {"{\"format\": \"orbivex-station-2\"}", "key \"format\""},
+      {"{\"format\": \"orbivex-station-1\", \"freq\": 1296}", "key \"freq\": not a station input"},
+      {"{\"format\": \"orbivex-station-1\", \"mds\": -140}", "key \"mds\": not a station input"},
+      {"{\"format\": \"orbivex-station-1\", \"frequency\": \"1296\"}", "key \"frequency\": a number expected"},
+      {"{\"format\": \"orbivex-station-1\", \"frequency\": true}", "key \"frequency\": a number expected"},
+      {"{\"format\": \"orbivex-station-1\", \"antennaType\": \"horn\"}", "key \"antennaType\""},
+      {"{\"format\": \"orbivex-station-1\", \"antennaType\": 2}", "key \"antennaType\""},
+      {"{\"format\": \"orbivex-station-1\", \"frequency\": 1, \"frequency\": 2}", "key \"frequency\": given twice"},
+      {"{\"format\": \"orbivex-station-1\", \"powerDbm\": 30, \"powerWatts\": 1}", "key \"powerWatts\""},
+      // Either member of the pair may be the one named first.
+      {"{\"format\": \"orbivex-station-1\", \"rxAntennaSize\": 3, \"rxAntennaGain\": 30}", "give one of the two"},
+      {"{\"format\": \"orbivex-station-1\", \"stage2NoiseTemperature\": 35, \"stage2NoiseFigure\": 0.5}",
+       "give one of the two"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(parseStation(c.text, error).has_value()) << c.text;
+    EXPECT_NE(error.find(c.error), std::string::npos) << c.text << "\n  expected a part: " << c.error
+                                                      << "\n  got: " << error;
+  }
+}
+
+// A station with every input away from its start-up value.
+InputSet fullStation(AntennaType type) {
+  using namespace field;
+  InputSet s;
+  s.antennaType = type;
+  const bool other = type == AntennaType::Other;
+  // Sizes that fit 10 GHz: a Yagi boom there is at most 24.5 wavelengths.
+  const double rx = type == AntennaType::Yagi ? 0.6 : 3;
+  const double tx = type == AntennaType::Yagi ? 0.45 : 2.4;
+  s.values = {{kStage1Loss, 0.2},        {kStage1LossCelsius, -20}, {kStage1NoiseFigure, 0.35},
+              {kStage1Gain, 28},         {kStage2Loss, 1.5},        {kStage2NoiseTemp, 120},
+              {kStage2Gain, 15},         {kStage3Loss, 3},          {kStage3NoiseFigure, 6},
+              {kStage3Gain, 40},         {kAntennaTemp, 35},        {other ? kRxGain : kRxSize, other ? 33 : rx},
+              {other ? kTxGain : kTxSize, other ? 31.5 : tx},      {kBandwidth, 2500},
+              {kFrequency, 10368},       {kPowerWatts, 1500},       {kPathDistance, 250},
+              {kMoonDistance, 405000},   {kLatitude, 52.5},         {kDeclination, -12.25},
+              {kHourAngle, -30},         {kMonthDay, 14.5}};
+  return s;
+}
+
+TEST(StationFile, TheTextOfAStationLoadsBackToTheSameInputs) {
+  for (AntennaType type : {AntennaType::Dish, AntennaType::Yagi, AntennaType::Other}) {
+    SCOPED_TRACE(std::string(antennaTypeName(type)));
+    FieldState first;
+    CalcState calc;
+    FaultMonitor monitor;
+    ASSERT_FALSE(applyInputs(first, calc, monitor, fullStation(type)).has_value());
+    const std::string text = stationText(first);
+    std::string error;
+    const std::optional<InputSet> loaded = parseStation(text, error);
+    ASSERT_TRUE(loaded.has_value()) << error << "\n" << text;
+    FieldState second;
+    CalcState calc2;
+    ASSERT_FALSE(applyInputs(second, calc2, monitor, *loaded).has_value());
+    EXPECT_EQ(second.antennaType, type);
+    for (FieldId f = field::kFirstMainInput; f <= field::kLastDopplerInput; ++f) {
+      if (f > field::kLastMainInput && f < field::kFirstDopplerInput) continue;
+      EXPECT_NEAR(second.fieldValues[static_cast<std::size_t>(f)], first.fieldValues[static_cast<std::size_t>(f)],
+                  1e-9 * std::fabs(first.fieldValues[static_cast<std::size_t>(f)]))
+          << fieldName(f).name;
+    }
+    EXPECT_EQ(stationText(second), text) << "a second save writes the same text";
+    // The station's own choice among the pairs: noise figure, power in
+    // watts, the gains.
+    EXPECT_NE(text.find("\"stage2NoiseFigure\""), std::string::npos);
+    EXPECT_EQ(text.find("\"stage2NoiseTemperature\""), std::string::npos);
+    EXPECT_NE(text.find("\"powerWatts\": 1500"), std::string::npos);
+    EXPECT_NE(text.find("\"rxAntennaGain\""), std::string::npos) << text;
+    EXPECT_EQ(text.find("\"rxAntennaSize\""), std::string::npos) << text;
+  }
+}
+
+TEST(StationFile, ValuesAreCheckedAgainstTheLimitsOfTheirFrequencyAndType) {
+  using namespace field;
+  struct Case {
+    InputSet inputs;
+    FieldId refused;  // 0: all accepted
+  };
+  const Case cases[] = {
+      // A 50 m dish is too large at 10 GHz only after the frequency is in:
+      // the frequency goes first, whatever the file's order.
+      {{AntennaType::Dish, {{kRxSize, 50}, {kFrequency, 10368}}}, 0},
+      {{AntennaType::Yagi, {{kRxSize, 50}, {kFrequency, 10368}}}, kRxSize},
+      {{AntennaType::Yagi, {{kRxSize, 10}, {kFrequency, 144}}}, 0},
+      {{std::nullopt, {{kFrequency, 60000}}}, kFrequency},
+      {{std::nullopt, {{kStage1LossCelsius, -274}}}, kStage1LossCelsius},
+      {{std::nullopt, {{kBandwidth, 1e8}}}, 0},
+      {{std::nullopt, {{kBandwidth, 1.0000001e8}}}, kBandwidth},
+      {{std::nullopt, {{kMoonDistance, 358319}}}, kMoonDistance},
+      {{std::nullopt, {{kHourAngle, 90.5}}}, kHourAngle},
+  };
+  for (const Case& c : cases) {
+    FieldState fields;
+    CalcState calc;
+    FaultMonitor monitor;
+    const auto refused = applyInputs(fields, calc, monitor, c.inputs);
+    EXPECT_EQ(refused ? refused->field : 0, c.refused) << (refused ? refused->limits : "");
+  }
+}
+
+TEST(StationProcess, RoundTripThroughTheProgram) {
+  Scratch s;
+  const std::string station = s.path("station.json");
+  // Typed in the program: 10368 MHz, a 3 m dish, 100 W (typing replaces
+  // from the cursor: blanks clear the rest of the field); Alt+X saves.
+  ASSERT_EQ(runBinary("--headless --station " + station + " --keys 'F10368 <Enter>R3<Enter>W100  <Enter><A-x>'"),
+            0);
+  const std::string saved = readAll(station);
+  EXPECT_NE(saved.find("\"format\": \"orbivex-station-1\""), std::string::npos) << saved;
+  EXPECT_NE(saved.find("\"frequency\": 10368"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("\"rxAntennaGain\": "), std::string::npos) << saved;
+  EXPECT_NE(saved.find("\"powerWatts\": 100"), std::string::npos) << saved;
+
+  // The next start shows them, and an end with nothing changed leaves the
+  // file as it is (the same inode: it was not replaced).
+  struct stat before {};
+  ASSERT_EQ(stat(station.c_str(), &before), 0);
+  const std::string report = s.path("r.json");
+  ASSERT_EQ(runBinary("--headless --station " + station + " --keys '<A-x>' --report " + report), 0);
+  const std::string r = readAll(report);
+  EXPECT_EQ(reportField(r, field::kFrequency), 10368);
+  EXPECT_NEAR(reportField(r, field::kRxSize), 3, 1e-12);
+  EXPECT_EQ(reportField(r, field::kPowerWatts), 100);
+  struct stat after {};
+  ASSERT_EQ(stat(station.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "unchanged inputs are not written";
+  EXPECT_EQ(readAll(station), saved);
+
+  // Without Alt+X (a script that just runs out) nothing is written.
+  ASSERT_EQ(runBinary("--headless --station " + station + " --keys 'F144<Enter>'"), 0);
+  EXPECT_EQ(readAll(station), saved);
+}
+
+TEST(StationProcess, TheExampleStationLoads) {
+  Scratch s;
+  const std::string station = s.path("example.json");
+  fs::copy_file(ORBIVEX_SOURCE_DIR "/packaging/example-station.json", station);
+  const std::string report = s.path("r.json");
+  std::string errors;
+  ASSERT_EQ(runBinary("--headless --station " + station + " --report " + report, &errors), 0) << errors;
+  const std::string r = readAll(report);
+  EXPECT_EQ(reportField(r, field::kBandwidth), 50);
+  EXPECT_NEAR(reportField(r, field::kRxSize), 3, 1e-9);
+  EXPECT_EQ(reportField(r, field::kPowerWatts), 500);
+}
+
+TEST(StationProcess, ABadFileStopsTheProgramAndStaysAsItWas) {
+  Scratch s;
+  const std::string station = s.path("bad.json");
+  const std::string text = "{\"format\": \"orbivex-station-1\", \"frequency\": 60000}";
+  std::ofstream(station) << text;
+  const std::string report = s.path("never.json");
+  std::string errors;
+  EXPECT_EQ(runBinary("--headless --station " + station + " --keys '<A-x>' --report " + report, &errors), 2);
+  EXPECT_NE(errors.find(station + ": key \"frequency\": 60000 is outside the limits 1.000 to 50000 MHz"),
+            std::string::npos)
+      << errors;
+  EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << "one line: " << errors;
+  EXPECT_FALSE(fs::exists(report)) << "nothing ran";
+  EXPECT_EQ(readAll(station), text);
+}
+
+TEST(StationProcess, ALinkIsReplacedAndItsTargetKept) {
+  Scratch s;
+  const std::string target = s.path("shared.json");
+  const std::string original = "{\"format\": \"orbivex-station-1\", \"frequency\": 144}\n";
+  std::ofstream(target) << original;
+  const std::string link = s.path("station.json");
+  fs::create_symlink(target, link);
+  ASSERT_EQ(runBinary("--headless --station " + link + " --keys 'F432<Enter><A-x>'"), 0);
+  EXPECT_FALSE(fs::is_symlink(link)) << "the link itself was replaced";
+  EXPECT_NE(readAll(link).find("\"frequency\": 432"), std::string::npos);
+  EXPECT_EQ(readAll(target), original) << "the link's target is never written";
+}
+
+TEST(StationProcess, AFolderThatCannotBeWrittenIsReportedAndNothingIsLost) {
+  Scratch s;
+  // Root writes into any folder whatever its mode; /proc takes no new file
+  // from anybody.
+  std::string station = "/proc/orbivex-station-test.json";
+  if (geteuid() != 0) {
+    fs::create_directory(s.path("locked"));
+    station = s.path("locked/station.json");
+    fs::permissions(s.path("locked"), fs::perms::owner_read | fs::perms::owner_exec);
+  }
+  std::string errors;
+  EXPECT_EQ(runBinary("--headless --station " + station + " --keys 'F432<Enter><A-x>'", &errors), 1);
+  EXPECT_NE(errors.find("cannot save the station to " + station), std::string::npos) << errors;
+  // The inputs are on standard error, ready to be saved by hand.
+  EXPECT_NE(errors.find("\"frequency\": 432"), std::string::npos) << errors;
+  EXPECT_FALSE(fs::exists(station));
+}
+
+TEST(CsvTrace, OneRowPerRecalculationWithNamedColumns) {
+  Scratch s;
+  const std::string csv = s.path("sweep.csv");
+  ASSERT_EQ(runBinary("--headless --csv " + csv + " --keys 'R1<Enter>R2<Enter>R4<Enter>'"), 0);
+  std::istringstream in(readAll(csv));
+  std::string line;
+  std::getline(in, line);
+  EXPECT_EQ(line + "\n", CsvTrace::header());
+  EXPECT_EQ(line.rfind("recalculation,antennaType,stage1InputLoss,", 0), 0u) << line;
+  EXPECT_NE(line.find(",rxAntennaSize,"), std::string::npos);
+  EXPECT_NE(line.find(",emeSnr,"), std::string::npos);
+  // The column of a field: count the commas before its name.
+  auto column = [&](const std::string& name) {
+    const std::size_t at = line.find("," + name + ",");
+    return static_cast<int>(std::count(line.begin(), line.begin() + static_cast<long>(at), ',')) + 1;
+  };
+  const int size = column("rxAntennaSize");
+  const int snr = column("emeSnr");
+  std::vector<std::vector<std::string>> rows;
+  while (std::getline(in, line)) {
+    std::vector<std::string> cells;
+    std::stringstream cs(line);
+    for (std::string cell; std::getline(cs, cell, ',');) cells.push_back(cell);
+    EXPECT_EQ(cells.size(), 2u + field::kLastField + 1u) << line;
+    rows.push_back(cells);
+  }
+  // Start-up's recalculation, then one per commit.
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[1][static_cast<std::size_t>(size)], "1");
+  EXPECT_EQ(rows[2][static_cast<std::size_t>(size)], "2");
+  EXPECT_EQ(rows[3][static_cast<std::size_t>(size)], "4");
+  // Twice the receiving dish's diameter is four times its gain: 6 dB more
+  // EME signal, the noise nearly unchanged.
+  const double gained = std::stod(rows[3][static_cast<std::size_t>(snr)]) -
+                        std::stod(rows[2][static_cast<std::size_t>(snr)]);
+  EXPECT_NEAR(gained, 6.02, 0.1);
+}
+
+TEST(ShortOptions, HelpVersionAndUnknownLetters) {
+  std::string errors;
+  EXPECT_EQ(runBinary("-h"), 0);
+  EXPECT_EQ(runBinary("-V"), 0);
+  EXPECT_EQ(runBinary("-q", &errors), 2);
+  EXPECT_NE(errors.find("unknown option -q"), std::string::npos) << errors;
+  EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+  // A dash and a digit is a colour number.
+  Scratch s;
+  ASSERT_EQ(runBinary("--headless -0 --report " + s.path("r.json")), 0);
+  EXPECT_NE(readAll(s.path("r.json")).find("\"bgColourIndex\":0"), std::string::npos);
+}
+
+#ifdef ORBIVEX_HAVE_EPHEMERIS
+TEST(MoonOption, BadPlacesAndTimesAreOneLineErrors) {
+  struct Case {
+    const char* args;
+    const char* error;
+  };
+  const Case cases[] = {{"--moon XX99", "locator 'XX99'"},
+                        {"--moon JO0", "locator 'JO0'"},
+                        {"--moon JO01a", "locator 'JO01a'"},
+                        {"--moon 95,0", "95,0"},
+                        {"--moon JO01 --at 2026-13-01T00:00Z", "--at"},
+                        {"--moon JO01 --at yesterday", "--at"},
+                        {"--at 2026-12-22T18:00Z", "--at needs --moon"}};
+  for (const Case& c : cases) {
+    std::string errors;
+    EXPECT_EQ(runBinary(std::string("--headless ") + c.args, &errors), 2) << c.args;
+    EXPECT_NE(errors.find(c.error), std::string::npos) << c.args << ": " << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << c.args << ": " << errors;
+  }
+}
+
+TEST(MoonOption, TheMoonsValuesFillTheFieldsOrTheirNearestLimit) {
+  // Hour by hour over a day at JO01 (51.5 N, 1 E): one time with the Moon up
+  // and well within the field's hour angles, one with it down.
+  const GeoPosition place{51.5, 1.0};
+  const double start = julianDayFromCalendar(2026, 12, 22, 0, 0, 0);
+  double up = 0, down = 0;
+  for (int h = 0; h < 24; ++h) {
+    const MoonView v = moonView(place, start + h / 24.0);
+    if (v.altitude > 10 && std::fabs(v.hourAngle) < 80 && up == 0) up = h;
+    if (v.altitude < -10 && down == 0) down = h;
+  }
+  ASSERT_GT(up + down, 0);
+  auto at = [](double hour) {
+    char text[40];
+    std::snprintf(text, sizeof text, "2026-12-22T%02d:00Z", static_cast<int>(hour));
+    return std::string(text);
+  };
+  Scratch s;
+  const std::string report = s.path("r.json");
+  std::string errors;
+  ASSERT_EQ(runBinary("--headless --moon 51.5,1 --at " + at(up) + " --report " + report, &errors), 0) << errors;
+  const MoonView v = moonView(place, start + up / 24.0);
+  const std::string r = readAll(report);
+  EXPECT_NEAR(reportField(r, field::kHourAngle), v.hourAngle, 1e-6);
+  EXPECT_NEAR(reportField(r, field::kDeclination), v.declination, 1e-6);
+  EXPECT_NEAR(reportField(r, field::kLatitude), std::fabs(v.latitudeMagnitude), 1e-6);
+  EXPECT_NEAR(reportField(r, field::kMonthDay), std::min(v.dayOfLunarMonth, 27.32), 1e-6);
+  EXPECT_NEAR(reportField(r, field::kMoonDistance), std::clamp(v.distanceKm, 358320.0, 407160.0), 1e-3);
+
+  ASSERT_EQ(runBinary("--headless --moon 51.5,1 --at " + at(down) + " --report " + report, &errors), 0) << errors;
+  const double hourAngle = reportField(readAll(report), field::kHourAngle);
+  EXPECT_EQ(std::fabs(hourAngle), 90.0) << "the nearest limit";
+  EXPECT_NE(errors.find("hour angle limited to"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("below the horizon"), std::string::npos) << errors;
+}
+#endif
+
+}  // namespace
+}  // namespace orbivex
