@@ -5,7 +5,7 @@
 // (one run, side by side), and one keystroke with commit.
 //
 //   bench/web_bench.sh            (builds the site, then runs this)
-//   IDLE_SECONDS=20 bench/web_bench.sh
+//   IDLE_SECONDS=20 ROUNDS=5 bench/web_bench.sh
 'use strict';
 
 const fs = require('node:fs');
@@ -16,6 +16,7 @@ const h = require('../tests/web/harness');
 const LOADS = Number(process.env.LOADS || 15);
 const KEY_REPEATS = Number(process.env.KEY_REPEATS || 20);
 const IDLE_SECONDS = Number(process.env.IDLE_SECONDS || 10);
+const ROUNDS = Number(process.env.ROUNDS || 3);
 const CLOCK_TICKS = 100;  // USER_HZ of /proc/<pid>/stat on Linux
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -197,26 +198,43 @@ async function main() {
     const commit = stats(commits);
     report('one keystroke with commit (Enter handled to idle)', `mean ${ms(commit.mean)}, max ${ms(commit.max)}`, '<= 2 ms');
 
-    // --- idle CPU: the blinking cursor, then a static page, same browser
+    // --- idle CPU of the whole browser: the program with its blinking
+    // cursor, the same page drawn once with nothing running, and that page
+    // blinking one cell by itself; each in a fresh tab, in turns, the
+    // medians of ROUNDS turns.
     const picture = (await h.canvasRgb(page)).toString('base64');
-    await h.typeScript(page, '<Home>');
-    for (const other of await browser.pages()) if (other !== page) await other.close();
-    await sleep(2000);
-    const blinking = await idleShare(browser, IDLE_SECONDS);
+    await page.close();
+    for (const other of await browser.pages()) await other.close();
     site.close();
     site = await h.startServer({'/static.html': staticPage(picture), '/blink.html': staticPage(picture, true)});
-    await page.goto(site.url + 'static.html');
-    await sleep(2000);
-    const still = await idleShare(browser, IDLE_SECONDS);
-    await page.goto(site.url + 'blink.html');
-    await sleep(2000);
-    const pageBlink = await idleShare(browser, IDLE_SECONDS);
+    const shares = {program: [], still: [], pageBlink: []};
+    let processes = 0;
+    for (let round = 0; round < ROUNDS; ++round) {
+      for (const [kind, url] of [['still', 'static.html'], ['program', ''], ['pageBlink', 'blink.html']]) {
+        const tab = await browser.newPage();
+        await tab.setViewport({width: 1366, height: 1024});
+        await tab.goto(site.url + url);
+        if (kind === 'program') {
+          await tab.waitForFunction(() => window.Module && Module.orbivexStatus && Module.orbivexStatus.frames >= 1);
+        }
+        await sleep(3000);
+        const measured = await idleShare(browser, IDLE_SECONDS);
+        shares[kind].push(measured.share);
+        processes = Math.max(processes, measured.processes);
+        await tab.close();
+      }
+    }
+    const program = stats(shares.program).median;
+    const still = stats(shares.still).median;
+    const pageBlink = stats(shares.pageBlink).median;
     const pct = (v) => `${(v * 100).toFixed(2)} % of a core`;
-    report(`idle CPU, cursor blinking (${IDLE_SECONDS} s, ${blinking.processes} processes)`, pct(blinking.share), '');
-    report('idle CPU, static page of the same size', pct(still.share), '');
-    report('ratio blinking / static', `${(blinking.share / Math.max(still.share, 1e-9)).toFixed(2)}x`, '<= 1.5x');
-    report('idle CPU, static page, one cell blinked by its script', pct(pageBlink.share), '');
-    report('ratio blinking / page-blinked cell', `${(blinking.share / Math.max(pageBlink.share, 1e-9)).toFixed(2)}x`, '');
+    const each = (list) => list.map((v) => (v * 100).toFixed(2)).join(', ');
+    report(`idle CPU, cursor blinking (${ROUNDS} x ${IDLE_SECONDS} s, ${processes} processes)`,
+           `${pct(program)} (${each(shares.program)})`, '');
+    report('idle CPU, static page of the same size', `${pct(still)} (${each(shares.still)})`, '');
+    report('ratio blinking / static', `${(program / Math.max(still, 1e-9)).toFixed(2)}x`, '<= 1.5x');
+    report('idle CPU, static page blinking one cell itself', `${pct(pageBlink)} (${each(shares.pageBlink)})`, '');
+    report('ratio blinking / page blinking one cell', `${(program / Math.max(pageBlink, 1e-9)).toFixed(2)}x`, '');
   } finally {
     await browser.close();
     site.close();

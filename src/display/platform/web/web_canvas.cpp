@@ -22,11 +22,17 @@ EM_JS(int, jsOpenCanvas, (), {
   return 1;
 });
 
-// `rgba` points at width x height pixels of 4 bytes in the wasm memory; the
-// ImageData is a view of them, which putImageData copies.
-EM_JS(void, jsPutRectangle, (const void* rgba, int x, int y, int width, int height), {
-  const bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-  Module.orbivexContext.putImageData(new ImageData(bytes, width, height), x, y);
+// `frame` points at the whole 640x480 picture, 4 bytes a pixel, in the wasm
+// memory; one ImageData views it (made again only when the memory grew) and
+// the rectangle given is copied from it to the canvas.
+EM_JS(void, jsPutRectangle, (const void* frame, int x, int y, int width, int height), {
+  let image = Module.orbivexImage;
+  if (!image || image.data.buffer !== HEAPU8.buffer || image.orbivexAt !== frame) {
+    image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, frame, 640 * 480 * 4), 640, 480);
+    image.orbivexAt = frame;
+    Module.orbivexImage = image;
+  }
+  Module.orbivexContext.putImageData(image, 0, 0, x, y, width, height);
 });
 
 EM_JS(void, jsFramePresented, (double frames, int red, int green, int blue, int borderChanged), {
@@ -52,11 +58,12 @@ bool WebCanvas::open() {
 }
 
 void WebCanvas::convert(const VgaAdapter& vga, int x0, int y0, int width, int height) {
-  staging_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  staging_.resize(static_cast<std::size_t>(kW) * kH);
   const std::vector<std::uint8_t>& px = vga.pixels();
-  for (int y = 0; y < height; ++y) {
-    const std::uint8_t* src = &px[static_cast<std::size_t>(y0 + y) * kW + static_cast<std::size_t>(x0)];
-    std::uint32_t* dst = &staging_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width)];
+  for (int y = y0; y < y0 + height; ++y) {
+    const std::size_t line = static_cast<std::size_t>(y) * kW + static_cast<std::size_t>(x0);
+    const std::uint8_t* src = &px[line];
+    std::uint32_t* dst = &staging_[line];
     for (int x = 0; x < width; ++x) dst[x] = lut_[src[x] & 15];
   }
   jsPutRectangle(staging_.data(), x0, y0, width, height);

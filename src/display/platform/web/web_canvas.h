@@ -35,7 +35,7 @@ class WebCanvas {
   int border_ = -1;  // 6-bit colour last given to the page; -1 none yet
   std::uint64_t frames_ = 0;
   std::array<std::uint32_t, 16> lut_{};
-  std::vector<std::uint32_t> staging_;  // RGBA bytes in memory order
+  std::vector<std::uint32_t> staging_;  // the whole picture as RGBA bytes in memory order
 };
 
 }  // namespace orbivex
