@@ -109,9 +109,14 @@ function instrumentAudio() {
   const start = OscillatorNode.prototype.start;
   const stop = OscillatorNode.prototype.stop;
   OscillatorNode.prototype.start = function (when) {
-    window.__tones.push({hz: this.frequency.value, type: this.type, start: when, stop: null,
-                         context: this.context.state});
-    this.__tone = window.__tones[window.__tones.length - 1];
+    const tone = {hz: this.frequency.value, type: this.type, start: when, stop: null, played: false};
+    window.__tones.push(tone);
+    this.__tone = tone;
+    // The ended event comes once the audio output has played the wave to
+    // its stop time: the tone was heard, not only scheduled.
+    this.addEventListener('ended', () => {
+      tone.played = true;
+    });
     return start.apply(this, arguments);
   };
   OscillatorNode.prototype.stop = function (when) {

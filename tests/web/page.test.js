@@ -48,12 +48,18 @@ describe('the page', () => {
       for (const tone of tones) {
         assert.ok(Math.abs(tone.hz - TONE_HZ) < 0.01, `frequency: expected ${TONE_HZ} Hz, got ${tone.hz}`);
         assert.equal(tone.type, 'square');
-        // The first key let the audio context run (a key press is the
-        // gesture browsers wait for).
-        assert.equal(tone.context, 'running', 'audio context state when the tone started');
         const length = tone.stop - tone.start;
         assert.ok(length >= 0.4 && length < 0.5, `tone length: expected 0.4 s, got ${length} s`);
       }
+      // Every tone was played to its end (the first key let the audio run:
+      // a key press is the gesture browsers wait for), and the audio
+      // sleeps again after the last.
+      await page.waitForFunction(() => window.__tones.every((t) => t.played), {timeout: 5000})
+          .catch(() => {});
+      const played = await page.evaluate(() => window.__tones.map((t) => t.played));
+      assert.deepEqual(played, tones.map(() => true), 'tones played to their end');
+      await page.waitForFunction(() => Module.orbivexAudio.state === 'suspended', {timeout: 3000}).catch(() => {});
+      assert.equal(await page.evaluate(() => Module.orbivexAudio.state), 'suspended', 'audio state after the tones');
       const {rgb, matched} = await h.canvasMatching(page, native.rgb);
       assert.ok(matched, h.pictureMismatch('ToneScript', native, rgb));
     });

@@ -15,14 +15,21 @@ EM_JS(void, jsAudioOpen, (), {
   }
 });
 
+// A running context costs the browser CPU time even in silence, so it runs
+// only while a tone sounds. The first key press lets it run once (sound may
+// start only after a gesture); from then on the page may start it itself.
 EM_JS(void, jsAudioResume, (), {
   const audio = Module.orbivexAudio;
-  if (audio && audio.state === 'suspended') audio.resume().catch(() => {});
+  if (!audio || Module.orbivexAudioAllowed || audio.state !== 'suspended') return;
+  Module.orbivexAudioAllowed = true;
+  audio.resume().then(() => {
+    if (!Module.orbivexTone) audio.suspend();
+  }).catch(() => {});
 });
 
 // A quarter of full scale, as the window's tone; a new tone starts no
 // sooner than 10 ms after the one before it ended, so two tones in a row
-// stay two tones.
+// stay two tones. The context goes back to sleep once the last has ended.
 EM_JS(void, jsToneStart, (double hz), {
   const audio = Module.orbivexAudio;
   if (!audio) return;
@@ -34,8 +41,12 @@ EM_JS(void, jsToneStart, (double hz), {
     gain.gain.value = 0.25;
     oscillator.connect(gain);
     gain.connect(audio.destination);
+    if (audio.state === 'suspended') audio.resume().catch(() => {});
     const at = Math.max(audio.currentTime, Module.orbivexToneFreeAt || 0);
-    oscillator.onended = () => gain.disconnect();
+    oscillator.onended = () => {
+      gain.disconnect();
+      if (!Module.orbivexTone && audio.state === 'running') audio.suspend();
+    };
     oscillator.start(at);
     Module.orbivexTone = {oscillator: oscillator, at: at};
   } catch (e) {

@@ -2,8 +2,9 @@
 // The speaker through WebAudio: a square-wave oscillator that sounds from
 // toneOn to toneOff. The browser only lets sound start after the user has
 // pressed a key on the page, so the audio context is created early (it
-// takes a while) and resumed on the first key. Where audio is refused or
-// missing, tones are silent and everything else stays as it is.
+// takes a while) and resumed on the first key; between tones it sleeps.
+// Where audio is refused or missing, tones are silent and everything else
+// stays as it is.
 
 #include <cstdint>
 
