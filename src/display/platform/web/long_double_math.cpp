@@ -7,15 +7,36 @@
 // keep the full quad precision, so the results round as the native ones do.
 // Linked into the browser program only, in place of the library's.
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 
 namespace {
 
 constexpr long double kLn2 = 0.69314718055994530941723212145817656807550013436L;
+constexpr long double kInvLn2 = 1.4426950408889634073599246810018921374266459541530L;
 constexpr long double kSqrtHalf = 0.70710678118654752440084436210484903928483593768847L;
-constexpr int kSquarings = 4;  // exp(r) = exp(r / 16)^16
-constexpr int kExpTerms = 16;  // |r / 16| <= 0.0217: the terms past 16 are below 1e-40
-constexpr int kLogTerms = 26;  // s^2 <= 0.0295: the terms past 26 are below 1e-40
+
+// exp(r) = exp(r / 256)^256: with |r| <= ln 2 / 2 the series of exp(r / 256)
+// needs 10 terms for 113 bits. The quad arithmetic is done in software, so
+// the coefficients are worked out by the compiler and there is no division.
+constexpr int kSquarings = 8;
+constexpr int kExpTerms = 10;
+constexpr auto kInvFactorial = [] {
+  std::array<long double, kExpTerms + 1> c{};
+  c[0] = 1.0L;
+  for (int n = 1; n <= kExpTerms; ++n) c[static_cast<std::size_t>(n)] = c[static_cast<std::size_t>(n - 1)] / n;
+  return c;
+}();
+
+// log m = 2 (s + s^3/3 + s^5/5 ...) with s = (m - 1) / (m + 1), |s| <= 0.172
+// for sqrt(1/2) <= m < sqrt(2): 22 terms for 113 bits.
+constexpr int kLogTerms = 22;
+constexpr auto kInvOdd = [] {
+  std::array<long double, kLogTerms + 1> c{};
+  for (int n = 0; n <= kLogTerms; ++n) c[static_cast<std::size_t>(n)] = 1.0L / (2 * n + 1);
+  return c;
+}();
 
 }  // namespace
 
@@ -24,14 +45,10 @@ extern "C" long double expl(long double x) {
   if (x > 11357.3L) return HUGE_VALL;  // beyond the largest long double
   if (x < -11433.0L) return 0.0L;      // below the smallest
   // x = k ln 2 + r with |r| <= ln 2 / 2; exp(x) = 2^k exp(r).
-  const long double k = std::nearbyint(x / kLn2);
-  const long double r = (x - k * kLn2) / (1 << kSquarings);
-  long double term = 1.0L;
-  long double sum = 1.0L;
-  for (int n = 1; n <= kExpTerms; ++n) {
-    term *= r / n;
-    sum += term;
-  }
+  const long double k = std::nearbyint(x * kInvLn2);
+  const long double r = std::ldexp(x - k * kLn2, -kSquarings);
+  long double sum = kInvFactorial[kExpTerms];
+  for (int n = kExpTerms - 1; n >= 0; --n) sum = sum * r + kInvFactorial[static_cast<std::size_t>(n)];
   for (int i = 0; i < kSquarings; ++i) sum *= sum;
   return std::ldexp(sum, static_cast<int>(k));
 }
@@ -41,7 +58,6 @@ extern "C" long double logl(long double x) {
   if (x < 0.0L) return std::nanl("");
   if (x == 0.0L) return -HUGE_VALL;
   if (std::isinf(x)) return x;
-  // x = m 2^e with sqrt(1/2) <= m < sqrt(2); log m = 2 atanh((m - 1) / (m + 1)).
   int e = 0;
   long double m = std::frexp(x, &e);
   if (m < kSqrtHalf) {
@@ -50,11 +66,7 @@ extern "C" long double logl(long double x) {
   }
   const long double s = (m - 1) / (m + 1);
   const long double s2 = s * s;
-  long double power = s;
-  long double sum = s;
-  for (int n = 1; n <= kLogTerms; ++n) {
-    power *= s2;
-    sum += power / (2 * n + 1);
-  }
-  return 2 * sum + e * kLn2;
+  long double sum = kInvOdd[kLogTerms];
+  for (int n = kLogTerms - 1; n >= 0; --n) sum = sum * s2 + kInvOdd[static_cast<std::size_t>(n)];
+  return 2 * s * sum + e * kLn2;
 }
