@@ -1,8 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a build needs that this machine lacks.
-# Usage: scripts/install-deps.sh [run|test]
+# Usage: scripts/install-deps.sh [run|test|web|webtest]
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config libpng-dev nlohmann-json3-dev libsdl2-dev libnova-dev)
+case "${1:-run}" in
+  # The browser build; its tests drive Debian's Chromium from node.
+  web) packages=(cmake ninja-build emscripten nodejs python3) ;;
+  webtest) packages=(cmake ninja-build emscripten nodejs chromium)
+    # A node from elsewhere (NodeSource's nodejs) brings its own npm.
+    command -v npm >/dev/null || packages+=(npm) ;;
+esac
 if [ "${1:-run}" = test ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev python3 clang libclang-rt-14-dev
              xvfb xauth xdotool x11-apps imagemagick

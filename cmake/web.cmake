@@ -1,0 +1,81 @@
+# The browser build: the calculator compiled to WebAssembly by emscripten
+# (configure with emcmake; scripts/build-web.sh does) and the page that runs
+# it, in one folder that any static web server can serve. The layers are the
+# native ones without what rests on native libraries (PNG pictures, JSON
+# reports and station files, the ephemeris) and with the browser back end
+# in place of the window and the headless one.
+
+set(ORBIVEX_SITE_DIR ${CMAKE_BINARY_DIR}/site CACHE PATH "Folder that receives the page, the .js and the .wasm")
+if(NOT CMAKE_BUILD_TYPE OR CMAKE_BUILD_TYPE STREQUAL RelWithDebInfo)
+  set(CMAKE_BUILD_TYPE Release)
+endif()
+# C++ exceptions as emscripten's JavaScript-based ones: asyncify cannot
+# instrument WebAssembly exception handling.
+add_compile_options(-fexceptions)
+
+macro(web_layer_sources var)
+  set(${var})
+  foreach(dir ${ARGN})
+    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${dir}/*.cpp)
+    list(APPEND ${var} ${found})
+  endforeach()
+endmacro()
+
+web_layer_sources(CALC_SOURCES calc)
+orbivex_layer(NAME calc SOURCES ${CALC_SOURCES})
+
+web_layer_sources(FIELDS_SOURCES fields)
+orbivex_layer(NAME fields SOURCES ${FIELDS_SOURCES} LAYERS calc)
+
+web_layer_sources(DISPLAY_SOURCES display display/platform)
+list(FILTER DISPLAY_SOURCES EXCLUDE REGEX "/picture_files\\.cpp$")
+orbivex_layer(NAME display SOURCES ${DISPLAY_SOURCES} ${FONT_CPP})
+
+web_layer_sources(WEB_SOURCES display/platform/web)
+orbivex_layer(NAME web DIR display/platform/web SOURCES ${WEB_SOURCES} LAYERS display)
+
+web_layer_sources(HELP_SOURCES help)
+orbivex_layer(NAME help SOURCES ${HELP_SOURCES} LAYERS display)
+
+web_layer_sources(DOPPLER_SOURCES doppler)
+orbivex_layer(NAME doppler SOURCES ${DOPPLER_SOURCES} LAYERS calc fields display help)
+
+web_layer_sources(MAINSCREEN_SOURCES mainscreen)
+orbivex_layer(NAME mainscreen SOURCES ${MAINSCREEN_SOURCES} LAYERS calc fields display)
+
+web_layer_sources(SHELL_SOURCES shell)
+list(FILTER SHELL_SOURCES EXCLUDE REGEX "/((web_)?main|run_report|station_file|moon_inputs)\\.cpp$")
+orbivex_layer(NAME shell SOURCES ${SHELL_SOURCES} LAYERS calc fields display help doppler mainscreen)
+
+# Only the entry point chooses a back end.
+add_executable(orbivex src/shell/web_main.cpp)
+foreach(layer calc fields display web help doppler mainscreen shell)
+  target_link_libraries(orbivex PRIVATE orbivex_${layer})
+endforeach()
+target_link_options(orbivex PRIVATE
+  -fexceptions
+  # The program's waits block; asyncify lets them yield to the browser. The
+  # call stack saved in a wait inside the help viewer needs more than the
+  # default 4 KB.
+  -sASYNCIFY
+  -sASYNCIFY_STACK_SIZE=65536
+  # The value texts print long doubles.
+  -sPRINTF_LONG_DOUBLE=1
+  -sENVIRONMENT=web
+  -sALLOW_MEMORY_GROWTH=1
+  -sEXIT_RUNTIME=0
+  # No file system: the export is a download.
+  -sFILESYSTEM=0
+  -sSUPPORT_LONGJMP=0)
+set_target_properties(orbivex PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${ORBIVEX_SITE_DIR})
+
+# The page, its script and its style sheet.
+set(PAGE_OUTPUTS)
+foreach(page_file index.html orbivex.css page.js)
+  add_custom_command(
+    OUTPUT ${ORBIVEX_SITE_DIR}/${page_file}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/${page_file} ${ORBIVEX_SITE_DIR}/${page_file}
+    DEPENDS ${CMAKE_SOURCE_DIR}/web/${page_file})
+  list(APPEND PAGE_OUTPUTS ${ORBIVEX_SITE_DIR}/${page_file})
+endforeach()
+add_custom_target(page ALL DEPENDS ${PAGE_OUTPUTS})

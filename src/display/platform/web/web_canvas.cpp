@@ -1,0 +1,94 @@
+#include "display/platform/web/web_canvas.h"
+
+#include <emscripten.h>
+
+namespace orbivex {
+
+namespace {
+
+constexpr int kW = VgaAdapter::kWidth;
+constexpr int kH = VgaAdapter::kHeight;
+constexpr int kBand = 16;
+
+EM_JS(int, jsOpenCanvas, (), {
+  const canvas = Module.canvas || document.getElementById('canvas');
+  if (!canvas || !canvas.getContext) return 0;
+  canvas.width = 640;
+  canvas.height = 480;
+  const context = canvas.getContext('2d', {alpha: false, desynchronized: true});
+  if (!context) return 0;
+  Module.canvas = canvas;
+  Module.orbivexContext = context;
+  return 1;
+});
+
+// `frame` points at the whole 640x480 picture, 4 bytes a pixel, in the wasm
+// memory; one ImageData views it (made again only when the memory grew) and
+// the rectangle given is copied from it to the canvas.
+EM_JS(void, jsPutRectangle, (const void* frame, int x, int y, int width, int height), {
+  let image = Module.orbivexImage;
+  if (!image || image.data.buffer !== HEAPU8.buffer || image.orbivexAt !== frame) {
+    image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, frame, 640 * 480 * 4), 640, 480);
+    image.orbivexAt = frame;
+    Module.orbivexImage = image;
+  }
+  Module.orbivexContext.putImageData(image, 0, 0, x, y, width, height);
+});
+
+EM_JS(void, jsFramePresented, (double frames, int red, int green, int blue, int borderChanged), {
+  const status = Module.orbivexStatus || (Module.orbivexStatus = {});
+  status.frames = frames;
+  if (frames == 1) status.firstFrameAt = performance.now();
+  if (borderChanged && Module.onOrbivexBorder) Module.onOrbivexBorder(red, green, blue);
+});
+
+// A 6-bit colour as the four bytes R, G, B, A of a canvas pixel, read as
+// one little-endian word.
+std::uint32_t rgbaWord(std::uint8_t colour6) {
+  const auto rgb = VgaAdapter::rgbOf(colour6);
+  return std::uint32_t{rgb[0]} | (std::uint32_t{rgb[1]} << 8) | (std::uint32_t{rgb[2]} << 16) | 0xFF000000u;
+}
+
+}  // namespace
+
+bool WebCanvas::open() {
+  open_ = jsOpenCanvas() != 0;
+  everPresented_ = false;
+  return open_;
+}
+
+void WebCanvas::convert(const VgaAdapter& vga, int x0, int y0, int width, int height) {
+  staging_.resize(static_cast<std::size_t>(kW) * kH);
+  const std::vector<std::uint8_t>& px = vga.pixels();
+  for (int y = y0; y < y0 + height; ++y) {
+    const std::size_t line = static_cast<std::size_t>(y) * kW + static_cast<std::size_t>(x0);
+    const std::uint8_t* src = &px[line];
+    std::uint32_t* dst = &staging_[line];
+    for (int x = 0; x < width; ++x) dst[x] = lut_[src[x] & 15];
+  }
+  jsPutRectangle(staging_.data(), x0, y0, width, height);
+}
+
+void WebCanvas::present(VgaAdapter& vga) {
+  if (!open_) return;
+  const VgaAdapter::Damage damage = vga.takeDamage();
+  if (!damage.any() && everPresented_) return;
+  for (int i = 0; i < 16; ++i) lut_[static_cast<std::size_t>(i)] = rgbaWord(vga.paletteRegister(i));
+  if (damage.all || !everPresented_) {
+    convert(vga, 0, 0, kW, kH);
+  } else {
+    for (int band = 0; band < VgaAdapter::kRows; ++band) {
+      const int x0 = damage.x0[static_cast<std::size_t>(band)];
+      const int x1 = damage.x1[static_cast<std::size_t>(band)];
+      if (x0 < x1) convert(vga, x0, band * kBand, x1 - x0, kBand);
+    }
+  }
+  everPresented_ = true;
+  ++frames_;
+  const bool borderChanged = vga.border() != border_;
+  border_ = vga.border();
+  const auto rgb = VgaAdapter::rgbOf(vga.border());
+  jsFramePresented(static_cast<double>(frames_), rgb[0], rgb[1], rgb[2], borderChanged ? 1 : 0);
+}
+
+}  // namespace orbivex

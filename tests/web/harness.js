@@ -1,0 +1,476 @@
+// What the browser tests share: a static server for the built site, Debian's
+// Chromium driven by puppeteer-core, key scripts in the headless back end's
+// notation typed as real key events, the canvas read back as RGB, and the
+// native program run headless on the same script for comparison.
+'use strict';
+
+const {execFileSync} = require('node:child_process');
+const fs = require('node:fs');
+const http = require('node:http');
+const os = require('node:os');
+const path = require('node:path');
+const zlib = require('node:zlib');
+const puppeteer = require('puppeteer-core');
+
+const root = path.resolve(__dirname, '..', '..');
+const siteDir = process.env.ORBIVEX_SITE || path.join(root, 'build-web', 'site');
+const nativeProgram = process.env.ORBIVEX_NATIVE || path.join(root, 'build-test', 'orbivex');
+const outputDir = process.env.ORBIVEX_WEB_OUTPUT || path.join(root, 'build-web', 'test-output');
+
+const WIDTH = 640;
+const HEIGHT = 480;
+
+// --------------------------------------------------------------- the site
+
+const contentTypes = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript',
+  '.css': 'text/css',
+  '.wasm': 'application/wasm',
+};
+
+// Serves `dir` (or extra pages given as {path: html}) on 127.0.0.1.
+function startServer(extraPages = {}) {
+  const server = http.createServer((req, res) => {
+    const pathname = new URL(req.url, 'http://localhost').pathname;
+    if (extraPages[pathname] !== undefined) {
+      res.writeHead(200, {'Content-Type': contentTypes['.html'], 'Cache-Control': 'no-store'});
+      res.end(extraPages[pathname]);
+      return;
+    }
+    const file = path.join(siteDir, pathname === '/' ? 'index.html' : path.normalize(pathname));
+    if (!file.startsWith(siteDir)) {
+      res.writeHead(403);
+      res.end();
+      return;
+    }
+    fs.readFile(file, (err, data) => {
+      if (err) {
+        res.writeHead(404);
+        res.end();
+        return;
+      }
+      res.writeHead(200, {
+        'Content-Type': contentTypes[path.extname(file)] || 'application/octet-stream',
+        'Cache-Control': 'no-store',
+      });
+      res.end(data);
+    });
+  });
+  return new Promise((resolve) => {
+    server.listen(0, '127.0.0.1', () => {
+      resolve({url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close()});
+    });
+  });
+}
+
+// ------------------------------------------------------------ the browser
+
+function chromiumPath() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const candidate = path.join(dir, name);
+      try {
+        fs.accessSync(candidate, fs.constants.X_OK);
+        return candidate;
+      } catch (e) {
+        // not here
+      }
+    }
+  }
+  return '/usr/bin/chromium';
+}
+
+async function launchBrowser() {
+  const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'orbivex-chromium-'));
+  const args = [
+    '--headless',
+    '--disable-gpu',
+    '--no-first-run',
+    '--disable-background-networking',
+    '--disable-component-update',
+    '--disable-sync',
+  ];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({executablePath: chromiumPath(), headless: true, args, userDataDir});
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    await close();
+    fs.rmSync(userDataDir, {recursive: true, force: true});
+  };
+  return browser;
+}
+
+// Records every oscillator the page starts and stops, before any script of
+// the page runs: what the tone test observes.
+function instrumentAudio() {
+  window.__tones = [];
+  const start = OscillatorNode.prototype.start;
+  const stop = OscillatorNode.prototype.stop;
+  OscillatorNode.prototype.start = function (when) {
+    window.__tones.push({hz: this.frequency.value, type: this.type, start: when, stop: null,
+                         context: this.context.state});
+    this.__tone = window.__tones[window.__tones.length - 1];
+    return start.apply(this, arguments);
+  };
+  OscillatorNode.prototype.stop = function (when) {
+    if (this.__tone) this.__tone.stop = when;
+    return stop.apply(this, arguments);
+  };
+}
+
+// Opens the page (with `query`, e.g. "?bg=12&bar=3") and waits until the
+// program shows its first picture and waits for a key.
+async function openCalculator(browser, site, query = '') {
+  const page = await browser.newPage();
+  const problems = [];
+  page.on('pageerror', (e) => problems.push(e.message));
+  page.on('console', (m) => {
+    if (m.type() === 'error') problems.push(m.text());
+  });
+  await page.evaluateOnNewDocument(instrumentAudio);
+  await page.setViewport({width: 1366, height: 1024});
+  await page.goto(site.url + query);
+  await page.waitForFunction(
+      () => window.Module && Module.orbivexStatus && Module.orbivexStatus.frames >= 1 &&
+          Module.orbivexStatus.seen !== undefined,
+      {timeout: 15000});
+  page.orbivexProblems = problems;
+  page.orbivexCdp = await page.createCDPSession();
+  return page;
+}
+
+// --------------------------------------------------------- typing scripts
+
+// DOM key names, codes and Windows virtual-key codes of a US keyboard.
+const shiftedDigits = ')!@#$%^&*(';
+const punctuation = {
+  '-': ['Minus', 189, '_'], '=': ['Equal', 187, '+'], '[': ['BracketLeft', 219, '{'],
+  ']': ['BracketRight', 221, '}'], ';': ['Semicolon', 186, ':'], "'": ['Quote', 222, '"'],
+  '`': ['Backquote', 192, '~'], '\\': ['Backslash', 220, '|'], ',': ['Comma', 188, '<'],
+  '.': ['Period', 190, '>'], '/': ['Slash', 191, '?'],
+};
+
+const MOD_ALT = 1;
+const MOD_SHIFT = 8;
+
+// One physical key: code, key value, virtual-key code, text, location.
+function keyOfCharacter(ch) {
+  if (ch >= 'a' && ch <= 'z') {
+    return {code: 'Key' + ch.toUpperCase(), key: ch, vk: ch.toUpperCase().charCodeAt(0), text: ch};
+  }
+  if (ch >= 'A' && ch <= 'Z') {
+    return {code: 'Key' + ch, key: ch, vk: ch.charCodeAt(0), text: ch, shift: true};
+  }
+  if (ch >= '0' && ch <= '9') return {code: 'Digit' + ch, key: ch, vk: ch.charCodeAt(0), text: ch};
+  const digit = shiftedDigits.indexOf(ch);
+  if (digit >= 0) return {code: 'Digit' + digit, key: ch, vk: 48 + digit, text: ch, shift: true};
+  if (ch === ' ') return {code: 'Space', key: ' ', vk: 32, text: ' '};
+  for (const [plain, [code, vk, shifted]] of Object.entries(punctuation)) {
+    if (ch === plain) return {code, key: ch, vk, text: ch};
+    if (ch === shifted) return {code, key: ch, vk, text: ch, shift: true};
+  }
+  throw new Error(`no US key types ${JSON.stringify(ch)}`);
+}
+
+const greyKeys = {
+  Up: ['ArrowUp', 38, 'Numpad8'], Down: ['ArrowDown', 40, 'Numpad2'], Left: ['ArrowLeft', 37, 'Numpad4'],
+  Right: ['ArrowRight', 39, 'Numpad6'], Home: ['Home', 36, 'Numpad7'], End: ['End', 35, 'Numpad1'],
+  PgUp: ['PageUp', 33, 'Numpad9'], PgDn: ['PageDown', 34, 'Numpad3'], Ins: ['Insert', 45, 'Numpad0'],
+  Del: ['Delete', 46, 'NumpadDecimal'],
+};
+
+const heldKeys = {
+  RShift: {code: 'ShiftRight', key: 'Shift', vk: 16, location: 2},
+  LShift: {code: 'ShiftLeft', key: 'Shift', vk: 16, location: 1},
+  RCtrl: {code: 'ControlRight', key: 'Control', vk: 17, location: 2},
+  LCtrl: {code: 'ControlLeft', key: 'Control', vk: 17, location: 1},
+  RAlt: {code: 'AltRight', key: 'Alt', vk: 18, location: 2},
+  LAlt: {code: 'AltLeft', key: 'Alt', vk: 18, location: 1},
+  Caps: {code: 'CapsLock', key: 'CapsLock', vk: 20},
+  Num: {code: 'NumLock', key: 'NumLock', vk: 144},
+  Scroll: {code: 'ScrollLock', key: 'ScrollLock', vk: 145},
+  Win: {code: 'MetaLeft', key: 'Meta', vk: 91, location: 1},
+  Menu: {code: 'ContextMenu', key: 'ContextMenu', vk: 93},
+};
+
+// The script as a list of actions: {press: key, alt?} or {wait: ms}.
+function parseScript(script) {
+  const actions = [];
+  for (let i = 0; i < script.length; ++i) {
+    const ch = script[i];
+    if (ch !== '<') {
+      actions.push({press: keyOfCharacter(ch)});
+      continue;
+    }
+    const end = script.indexOf('>', i);
+    if (end < 0) throw new Error(`unclosed < in ${script}`);
+    const name = script.slice(i + 1, end);
+    i = end;
+    let m;
+    if (name === 'Enter') actions.push({press: {code: 'Enter', key: 'Enter', vk: 13, text: '\r'}});
+    else if (name === 'Esc') actions.push({press: {code: 'Escape', key: 'Escape', vk: 27}});
+    else if (name === 'BS') actions.push({press: {code: 'Backspace', key: 'Backspace', vk: 8}});
+    else if (name === 'Tab') actions.push({press: {code: 'Tab', key: 'Tab', vk: 9}});
+    else if (name === 'lt') actions.push({press: keyOfCharacter('<')});
+    else if (greyKeys[name]) actions.push({press: {code: greyKeys[name][0], key: greyKeys[name][0], vk: greyKeys[name][1]}});
+    else if (name[0] === 'k' && greyKeys[name.slice(1)]) {
+      const [key, vk, code] = greyKeys[name.slice(1)];
+      actions.push({press: {code, key, vk, location: 3}});  // keypad, Num Lock off
+    } else if ((m = /^F([1-9]|1[0-2])$/.exec(name))) {
+      actions.push({press: {code: name, key: name, vk: 111 + Number(m[1])}});
+    } else if ((m = /^A-([A-Za-z])$/.exec(name))) {
+      const letter = m[1].toLowerCase();
+      actions.push({press: {...keyOfCharacter(letter), text: undefined}, alt: true});
+    } else if (heldKeys[name]) actions.push({press: heldKeys[name]});
+    else if (name === 'SysRq') actions.push({press: {code: 'PrintScreen', key: 'PrintScreen', vk: 44}, alt: true});
+    else if ((m = /^wait:(\d+)$/.exec(name))) actions.push({wait: Number(m[1])});
+    else throw new Error(`unknown key name <${name}>`);
+  }
+  return actions;
+}
+
+async function dispatch(page, type, key, modifiers) {
+  await page.orbivexCdp.send('Input.dispatchKeyEvent', {
+    type,
+    modifiers,
+    key: key.key,
+    code: key.code,
+    windowsVirtualKeyCode: key.vk,
+    nativeVirtualKeyCode: key.vk,
+    location: key.location || 0,
+    text: type === 'keyDown' ? key.text : undefined,
+    unmodifiedText: type === 'keyDown' ? key.text : undefined,
+  });
+}
+
+const altKey = {code: 'AltLeft', key: 'Alt', vk: 18, location: 1};
+const shiftKey = {code: 'ShiftLeft', key: 'Shift', vk: 16, location: 1};
+
+// Presses one key as a person would: modifiers down first, the key down and
+// up, the modifiers up.
+async function press(page, action) {
+  const key = action.press;
+  let modifiers = 0;
+  if (action.alt) {
+    await dispatch(page, 'rawKeyDown', altKey, MOD_ALT);
+    modifiers |= MOD_ALT;
+  }
+  if (key.shift) {
+    await dispatch(page, 'rawKeyDown', shiftKey, modifiers | MOD_SHIFT);
+    modifiers |= MOD_SHIFT;
+  }
+  await dispatch(page, key.text && !action.alt ? 'keyDown' : 'rawKeyDown', key, modifiers);
+  await dispatch(page, 'keyUp', key, modifiers);
+  if (key.shift) {
+    modifiers &= ~MOD_SHIFT;
+    await dispatch(page, 'keyUp', shiftKey, modifiers);
+  }
+  if (action.alt) await dispatch(page, 'keyUp', altKey, 0);
+}
+
+// Waits until the program has handled every key event sent so far and
+// waits for the next one (or has ended).
+async function settle(page, timeout = 10000) {
+  await page.waitForFunction(() => {
+    const s = Module.orbivexStatus;
+    return s.ended || s.seen >= s.events;
+  }, {timeout, polling: 5});
+}
+
+// Types a key script into the page, letting the program take each key
+// before the next, as the headless back end hands them over one by one.
+async function typeScript(page, script) {
+  for (const action of parseScript(script)) {
+    if (action.wait !== undefined) {
+      await new Promise((resolve) => setTimeout(resolve, action.wait));
+    } else {
+      await press(page, action);
+    }
+    await settle(page);
+  }
+}
+
+// ------------------------------------------------------------ the pictures
+
+// The canvas as packed RGB bytes.
+async function canvasRgb(page) {
+  const base64 = await page.evaluate(() => {
+    const data = Module.canvas.getContext('2d').getImageData(0, 0, 640, 480).data;
+    const rgb = new Uint8Array(640 * 480 * 3);
+    for (let i = 0, j = 0; i < data.length; i += 4, j += 3) {
+      rgb[j] = data[i];
+      rgb[j + 1] = data[i + 1];
+      rgb[j + 2] = data[i + 2];
+    }
+    let binary = '';
+    for (let i = 0; i < rgb.length; i += 0x8000) binary += String.fromCharCode.apply(null, rgb.subarray(i, i + 0x8000));
+    return btoa(binary);
+  });
+  return Buffer.from(base64, 'base64');
+}
+
+function crc32(buffer) {
+  let crc = ~0;
+  for (const byte of buffer) {
+    crc ^= byte;
+    for (let k = 0; k < 8; ++k) crc = (crc >>> 1) ^ (0xEDB88320 & -(crc & 1));
+  }
+  return ~crc >>> 0;
+}
+
+// Decodes an 8-bit RGB or RGBA, non-interlaced PNG into packed RGB.
+function decodePng(file) {
+  const data = fs.readFileSync(file);
+  let offset = 8;
+  let width = 0;
+  let height = 0;
+  let channels = 0;
+  const idat = [];
+  while (offset < data.length) {
+    const length = data.readUInt32BE(offset);
+    const type = data.toString('ascii', offset + 4, offset + 8);
+    const body = data.subarray(offset + 8, offset + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      if (body[8] !== 8 || body[12] !== 0 || (body[9] !== 2 && body[9] !== 6)) {
+        throw new Error(`${file}: only 8-bit RGB/RGBA PNGs without interlace are read`);
+      }
+      channels = body[9] === 2 ? 3 : 4;
+    } else if (type === 'IDAT') {
+      idat.push(body);
+    }
+    offset += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const stride = width * channels;
+  const pixels = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let x = 0; x < stride; ++x) {
+      const a = x >= channels ? pixels[y * stride + x - channels] : 0;
+      const b = y > 0 ? pixels[(y - 1) * stride + x] : 0;
+      const c = x >= channels && y > 0 ? pixels[(y - 1) * stride + x - channels] : 0;
+      let v = line[x];
+      if (filter === 1) v += a;
+      else if (filter === 2) v += b;
+      else if (filter === 3) v += (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c;
+        const pa = Math.abs(p - a);
+        const pb = Math.abs(p - b);
+        const pc = Math.abs(p - c);
+        v += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      pixels[y * stride + x] = v & 0xFF;
+    }
+  }
+  if (channels === 3) return {width, height, rgb: pixels};
+  const rgb = Buffer.alloc(width * height * 3);
+  for (let i = 0, j = 0; i < pixels.length; i += 4, j += 3) pixels.copy(rgb, j, i, i + 3);
+  return {width, height, rgb};
+}
+
+function encodePng(rgb, file) {
+  const chunk = (type, body) => {
+    const length = Buffer.alloc(4);
+    length.writeUInt32BE(body.length);
+    const typed = Buffer.concat([Buffer.from(type, 'ascii'), body]);
+    const crc = Buffer.alloc(4);
+    crc.writeUInt32BE(crc32(typed));
+    return Buffer.concat([length, typed, crc]);
+  };
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(WIDTH, 0);
+  header.writeUInt32BE(HEIGHT, 4);
+  header[8] = 8;
+  header[9] = 2;
+  const raw = Buffer.alloc((WIDTH * 3 + 1) * HEIGHT);
+  for (let y = 0; y < HEIGHT; ++y) rgb.copy(raw, y * (WIDTH * 3 + 1) + 1, y * WIDTH * 3, (y + 1) * WIDTH * 3);
+  fs.mkdirSync(path.dirname(file), {recursive: true});
+  fs.writeFileSync(file, Buffer.concat([
+    Buffer.from([0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A]), chunk('IHDR', header),
+    chunk('IDAT', zlib.deflateSync(raw)), chunk('IEND', Buffer.alloc(0)),
+  ]));
+}
+
+// The 8x16 cells (column, row) in which two pictures differ.
+function differingCells(a, b) {
+  const cells = new Set();
+  for (let i = 0; i < a.length; i += 3) {
+    if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2]) {
+      const pixel = i / 3;
+      cells.add(`${Math.floor((pixel % WIDTH) / 8)},${Math.floor(pixel / WIDTH / 16)}`);
+    }
+  }
+  return [...cells];
+}
+
+// ------------------------------------------------------- the native side
+
+// Runs the native program headless on `script` in a fresh folder and
+// returns its picture, text dump, state report and the folder.
+function runNative(script, colourArgs = []) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'orbivex-native-'));
+  execFileSync(nativeProgram, ['--headless', '--keys', script, '--screenshot', 'picture.png', '--text', 'screen.txt',
+                               '--report', 'report.json', ...colourArgs],
+               {cwd: dir, stdio: ['ignore', 'ignore', 'pipe']});
+  const result = {
+    dir,
+    rgb: decodePng(path.join(dir, 'picture.png')).rgb,
+    text: fs.readFileSync(path.join(dir, 'screen.txt'), 'utf8').split('\n'),
+    report: JSON.parse(fs.readFileSync(path.join(dir, 'report.json'), 'utf8')),
+  };
+  return result;
+}
+
+// Reads the canvas until it shows `expected` exactly (the blinking cursor
+// is off half the time; the native picture is taken with it off) or
+// `timeoutMs` passes; returns the last canvas and whether it matched.
+async function canvasMatching(page, expected, timeoutMs = 1500) {
+  const until = Date.now() + timeoutMs;
+  let rgb;
+  do {
+    rgb = await canvasRgb(page);
+    if (rgb.equals(expected)) return {rgb, matched: true};
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  } while (Date.now() < until);
+  return {rgb, matched: false};
+}
+
+// A failure message naming the differing cells with the native text of
+// their rows; writes both pictures into the output folder.
+function pictureMismatch(name, nativeResult, canvas) {
+  encodePng(nativeResult.rgb, path.join(outputDir, `${name}-NATIVE.png`));
+  encodePng(canvas, path.join(outputDir, `${name}-ACTUAL.png`));
+  const cells = differingCells(nativeResult.rgb, canvas);
+  const rows = [...new Set(cells.map((c) => Number(c.split(',')[1])))].sort((a, b) => a - b);
+  return `${name}: the canvas differs from the native picture in ${cells.length} cells ` +
+      `(${cells.slice(0, 12).join(' ')}${cells.length > 12 ? ' ...' : ''}); native rows:\n` +
+      rows.map((r) => `  ${String(r).padStart(2)}: ${nativeResult.text[r]}`).join('\n') +
+      `\n  pictures: ${outputDir}/${name}-NATIVE.png and -ACTUAL.png`;
+}
+
+module.exports = {
+  WIDTH,
+  HEIGHT,
+  canvasMatching,
+  canvasRgb,
+  decodePng,
+  dispatch,
+  encodePng,
+  launchBrowser,
+  openCalculator,
+  outputDir,
+  parseScript,
+  pictureMismatch,
+  press,
+  runNative,
+  settle,
+  siteDir,
+  startServer,
+  typeScript,
+};

@@ -1,0 +1,209 @@
+// What the browser adds round the picture: the error tone in WebAudio, the
+// help export as a download, the keys kept from the browser, the border
+// colour, the whole-factor scaling, focus, and a new start after the end.
+'use strict';
+
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const {after, before, describe, test} = require('node:test');
+const h = require('./harness');
+
+const TONE_HZ = 1193182 / 1360;
+
+describe('the page', () => {
+  let site;
+  let browser;
+  before(async () => {
+    site = await h.startServer();
+    browser = await h.launchBrowser();
+  });
+  after(async () => {
+    await browser.close();
+    site.close();
+  });
+
+  async function withPage(query, body) {
+    const page = await h.openCalculator(browser, site, query);
+    try {
+      await body(page);
+    } finally {
+      await page.close();
+    }
+  }
+
+  test('one 877 Hz square-wave tone of 0.4 s per rejected entry, none for an accepted one', async () => {
+    // Rejected: 99 and 30 dB input loss (limit 25), frequency 0 (limit 1);
+    // accepted: 5 dB, 432 MHz.
+    const script = 'G<Home>99    <Enter>G<Home>30    <Enter>G<Home>5     <Enter>' +
+        'F<Home>0     <Enter>F<Home>432   <Enter>';
+    const native = h.runNative(script);
+    assert.equal(native.report.tones, 3, `native tones: expected 3, got ${native.report.tones}`);
+    await withPage('', async (page) => {
+      await h.typeScript(page, script);
+      const tones = await page.evaluate(() => window.__tones);
+      assert.equal(tones.length, native.report.tones,
+                   `oscillators started: expected ${native.report.tones}, got ${JSON.stringify(tones)}`);
+      for (const tone of tones) {
+        assert.ok(Math.abs(tone.hz - TONE_HZ) < 0.01, `frequency: expected ${TONE_HZ} Hz, got ${tone.hz}`);
+        assert.equal(tone.type, 'square');
+        // The first key let the audio context run (a key press is the
+        // gesture browsers wait for).
+        assert.equal(tone.context, 'running', 'audio context state when the tone started');
+        const length = tone.stop - tone.start;
+        assert.ok(length >= 0.4 && length < 0.5, `tone length: expected 0.4 s, got ${length} s`);
+      }
+      const {rgb, matched} = await h.canvasMatching(page, native.rgb);
+      assert.ok(matched, h.pictureMismatch('ToneScript', native, rgb));
+    });
+  });
+
+  test('keys typed during a tone wait in the buffer and are handled after it', async () => {
+    // Typed without waiting for the program: the rejected entry's tone
+    // blocks for 0.4 s while the rest of the keys arrive.
+    const script = 'G<Home>99    <Enter>K<Home>3     <Enter><F3>';
+    const native = h.runNative(script);
+    await withPage('', async (page) => {
+      for (const action of h.parseScript(script)) await h.press(page, action);
+      await h.settle(page);
+      const {rgb, matched} = await h.canvasMatching(page, native.rgb);
+      assert.ok(matched, h.pictureMismatch('TypedDuringTone', native, rgb));
+      const tones = await page.evaluate(() => window.__tones.length);
+      assert.equal(tones, 1, `tones: expected 1, got ${tones}`);
+    });
+  });
+
+  test('W in the help offers ORBI-VEX.DOC with the bytes the native export writes', async () => {
+    const native = h.runNative('<F1>W');
+    const expected = fs.readFileSync(path.join(native.dir, 'ORBI-VEX.DOC'));
+    assert.equal(expected.length, 120 * 79, `native export size: expected ${120 * 79}, got ${expected.length}`);
+    const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'orbivex-downloads-'));
+    try {
+      await withPage('', async (page) => {
+        await page.orbivexCdp.send('Page.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
+        await h.typeScript(page, '<F1>W');
+        const file = path.join(downloads, 'ORBI-VEX.DOC');
+        const until = Date.now() + 5000;
+        while (!fs.existsSync(file) && Date.now() < until) await new Promise((r) => setTimeout(r, 20));
+        assert.ok(fs.existsSync(file), `no download arrived; the folder holds ${fs.readdirSync(downloads)}`);
+        const got = fs.readFileSync(file);
+        assert.ok(got.equals(expected),
+                  `download differs: expected ${expected.length} bytes, got ${got.length}; first difference at ` +
+                      `${[...expected].findIndex((b, i) => got[i] !== b)}`);
+        // The page stays as it is, and no tone: the export worked.
+        const tones = await page.evaluate(() => window.__tones.length);
+        assert.equal(tones, 0, `tones after the export: expected 0, got ${tones}`);
+        const {rgb, matched} = await h.canvasMatching(page, native.rgb);
+        assert.ok(matched, h.pictureMismatch('HelpExport', native, rgb));
+      });
+    } finally {
+      fs.rmSync(downloads, {recursive: true, force: true});
+    }
+  });
+
+  test('the keys the program uses do nothing in the browser; Ctrl shortcuts stay the browser\'s', async () => {
+    await withPage('', async (page) => {
+      await page.evaluate(() => {
+        window.__reached = [];
+        window.addEventListener('keydown', (e) => window.__reached.push([e.code, e.altKey, e.defaultPrevented]));
+        window.__sameDocument = true;
+      });
+      // Each key on the main screen; Esc leaves the Doppler screen, and the
+      // help viewer is closed by the next key.
+      const keys = ['<F1>', '<F2>', '<F5>', '<Esc>', '<F11>', '<F12>', '<BS>', '<Tab>', '<A-f>', '<A-d>', '<A-x>'];
+      for (const key of keys) {
+        await h.press(page, h.parseScript(key)[0]);
+        await h.settle(page);
+      }
+      const reached = await page.evaluate(() => window.__reached);
+      for (const [code, , prevented] of reached) {
+        assert.ok(prevented, `${code} reached the browser: ${JSON.stringify(reached)}`);
+      }
+      const codes = reached.filter(([code]) => !code.startsWith('Alt')).map(([code]) => code);
+      assert.deepEqual(codes, ['F1', 'F2', 'F5', 'Escape', 'F11', 'F12', 'Backspace', 'Tab', 'KeyF', 'KeyD', 'KeyX']);
+      assert.equal(await page.evaluate(() => window.__sameDocument), true, 'F5 reloaded the page');
+    });
+    await withPage('', async (page) => {
+      await page.evaluate(() => {
+        window.__reached = [];
+        window.addEventListener('keydown', (e) => window.__reached.push([e.code, e.defaultPrevented]));
+      });
+      await page.keyboard.down('Control');
+      await page.keyboard.press('KeyC');
+      await page.keyboard.up('Control');
+      const reached = await page.evaluate(() => window.__reached.filter(([code]) => code === 'KeyC'));
+      assert.deepEqual(reached, [['KeyC', false]], 'Ctrl+C is the browser\'s');
+    });
+  });
+
+  test('the canvas has the keyboard focus on load and back after a click beside it', async () => {
+    await withPage('', async (page) => {
+      assert.equal(await page.evaluate(() => document.activeElement && document.activeElement.id), 'canvas');
+      await page.evaluate(() => document.activeElement.blur());
+      await page.mouse.click(5, 5);
+      assert.equal(await page.evaluate(() => document.activeElement && document.activeElement.id), 'canvas');
+    });
+  });
+
+  test('the border round the picture has the border colour and follows F9', async () => {
+    await withPage('', async (page) => {
+      const border = () => page.evaluate(() => getComputedStyle(document.getElementById('frame')).backgroundColor);
+      // Background 11 is palette value 11h: blue two thirds, green one third.
+      assert.equal(await border(), 'rgb(0, 85, 170)');
+      await h.typeScript(page, '<F9>');
+      // Background 12 is 31h: red and green one third, blue two thirds.
+      assert.equal(await border(), 'rgb(85, 85, 170)');
+    });
+  });
+
+  test('the picture is scaled by the largest whole factor that fits, nearest neighbour', async () => {
+    for (const [width, height, ratio, factor] of [[700, 600, 1, 1], [1400, 1100, 1, 2], [2100, 1600, 1, 3],
+                                                  [1400, 1100, 2, 4], [1000, 800, 1.5, 2]]) {
+      const page = await browser.newPage();
+      try {
+        await page.setViewport({width, height, deviceScaleFactor: ratio});
+        await page.goto(site.url);
+        await page.waitForFunction(() => window.Module && Module.orbivexStatus && Module.orbivexStatus.frames >= 1);
+        const shown = await page.evaluate(() => {
+          const c = document.getElementById('canvas');
+          const r = c.getBoundingClientRect();
+          return {w: r.width * devicePixelRatio, h: r.height * devicePixelRatio,
+                  rendering: getComputedStyle(c).imageRendering, bottom: r.bottom, inner: innerHeight};
+        });
+        assert.deepEqual([Math.round(shown.w), Math.round(shown.h)], [640 * factor, 480 * factor],
+                         `${width}x${height} at ${ratio}: device pixels`);
+        assert.equal(shown.rendering, 'pixelated');
+        assert.ok(shown.bottom <= shown.inner, `${width}x${height}: the picture runs off the window`);
+      } finally {
+        await page.close();
+      }
+    }
+  });
+
+  test('after Alt+X the exit screen stays and Start again starts the program anew', async () => {
+    const exitScreen = h.runNative('<A-x>');
+    const startUp = h.runNative('');
+    await withPage('', async (page) => {
+      await h.typeScript(page, '<A-x>');
+      const state = await page.evaluate(() => ({
+        ended: Module.orbivexStatus.ended,
+        buttonShown: !document.getElementById('ended').hidden,
+        focused: document.activeElement && document.activeElement.id,
+      }));
+      assert.deepEqual(state, {ended: true, buttonShown: true, focused: 'again'});
+      await new Promise((r) => setTimeout(r, 300));
+      let {rgb, matched} = await h.canvasMatching(page, exitScreen.rgb);
+      assert.ok(matched, h.pictureMismatch('ExitScreenStays', exitScreen, rgb));
+
+      // Enter on the focused button reloads the page.
+      const reload = page.waitForNavigation();
+      await page.keyboard.press('Enter');
+      await reload;
+      await page.waitForFunction(() => window.Module && Module.orbivexStatus && Module.orbivexStatus.frames >= 1 &&
+                                     Module.orbivexStatus.seen !== undefined);
+      ({rgb, matched} = await h.canvasMatching(page, startUp.rgb));
+      assert.ok(matched, h.pictureMismatch('StartAgain', startUp, rgb));
+    });
+  });
+});

@@ -1,0 +1,76 @@
+// The same keys give the same picture in the browser as in the native
+// program: each script is typed into the page as real key events and run
+// natively headless, and the canvas must equal the native PNG pixel for
+// pixel.
+'use strict';
+
+const assert = require('node:assert/strict');
+const {after, before, describe, test} = require('node:test');
+const h = require('./harness');
+
+// name, key script, colour parameters (the address's bg and bar and the
+// native command line's two words).
+const cases = [
+  ['StartUp', ''],
+  ['CommitFrequency', 'F<Home>144   <Enter>'],
+  ['CommitWithUpDown', 'B<Home>2500  <Down>12.5  <Up><Up>'],
+  ['RejectedEntry', 'G<Home>99    <Enter>'],
+  ['RejectedNotANumber', 'F<Home>1..2  <Enter>'],
+  ['EditorKeys', 'F<Ins>12<Left><Left><Del><BS>3<End>9<Home>4<Enter>'],
+  ['KeypadCursorKeys', '<kDown><kDown><kUp><kEnd>7<kHome>1<Enter>'],
+  ['FieldLetters', 'hlyrtCAM<Home>390000<Enter>'],
+  ['AntennaYagi', '<F3>'],
+  ['AntennaOther', '<F4>r<Home>30    <Enter>'],
+  ['AntennaBackToDish', '<F4><F3><F2>'],
+  ['HelpFirstPage', '<F1>'],
+  ['HelpPaging', '<F1> <PgDn><Down><Down><Up>'],
+  ['HelpLastPageAndBack', '<F1><PgDn><PgDn><PgDn><PgDn><PgUp>'],
+  ['HelpSpaceWrapsAround', '<F1>    '],
+  ['HelpClosedByKey', '<F1><PgDn>x'],
+  ['HelpClosedByRightShift', '<F1><RShift>'],
+  ['HelpClosedByWindowsKey', '<F1><Win>'],
+  ['HelpReopensWhereLeft', '<F1><PgDn><Esc><F1>'],
+  ['Doppler', '<F5>'],
+  ['DopplerEntry', '<F5><Home>52.5  <Enter><Down><Home>-20   <Enter>'],
+  ['DopplerBack', '<F5><Home>10    <Enter><Esc>'],
+  ['BackgroundUp', '<F9>'],
+  ['BackgroundDown', '<F10><F10><F10>'],
+  ['BarUp', '<F11>'],
+  ['BarDown', '<F12><F12>'],
+  ['ColoursFromAddress', '', '?bg=12&bar=3', ['12', '3']],
+  ['ColoursHexAndBad', '<F9>', '?bg=$A&bar=16', ['$A', '16']],
+  ['ColourBarOnly', '', '?bar=7', ['', '7']],
+  ['ExitScreen', 'F<Home>50    <Enter><A-x>'],
+  ['ExitScreenOwnColours', '<F11><F11><A-x>', '?bar=5', ['', '5']],
+];
+
+describe('canvas equals the native picture', () => {
+  let site;
+  let browser;
+  before(async () => {
+    site = await h.startServer();
+    browser = await h.launchBrowser();
+  });
+  after(async () => {
+    await browser.close();
+    site.close();
+  });
+
+  for (const [name, script, query = '', colourArgs = []] of cases) {
+    test(`${name}: ${script || '(no keys)'} ${query}`, async () => {
+      const native = h.runNative(script, colourArgs);
+      const page = await h.openCalculator(browser, site, query);
+      try {
+        await h.typeScript(page, script);
+        const ended = await page.evaluate(() => Module.orbivexStatus.ended === true);
+        assert.equal(ended, native.report.exitCode !== null,
+                     `program ended: expected ${native.report.exitCode !== null}, got ${ended}`);
+        const {rgb, matched} = await h.canvasMatching(page, native.rgb);
+        assert.ok(matched, h.pictureMismatch(name, native, rgb));
+        assert.deepEqual(page.orbivexProblems, [], 'errors on the page');
+      } finally {
+        await page.close();
+      }
+    });
+  }
+});

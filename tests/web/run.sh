@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Runs the browser tests: puppeteer-core at the version pinned in
+# package-lock.json goes into the build tree (build-web/node, never a global
+# install) and drives Debian's Chromium against build-web/site, comparing
+# with the native build-test/orbivex. Both must have been built.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+node_dir=build-web/node
+if [ ! -d "$node_dir/node_modules" ] || ! cmp -s tests/web/package-lock.json "$node_dir/package-lock.json"; then
+  mkdir -p "$node_dir"
+  cp tests/web/package.json tests/web/package-lock.json "$node_dir/"
+  (cd "$node_dir" && npm ci --no-audit --no-fund --loglevel=error)
+fi
+NODE_PATH="$PWD/$node_dir/node_modules" node --test --test-concurrency=1 tests/web/*.test.js
