@@ -1,8 +1,9 @@
 // A station's figures in the browser equal the native ones. The browser's
-// long double is a 128-bit quad computed in software (and its exp and log
-// only as accurate as double), the native one the x87's 80 bits: the shown
-// digits must not notice. Each set-up is typed into a fresh page and run
-// natively; every cell of the two pictures must agree.
+// long double is a 128-bit quad computed in software (its exp and log come
+// from src/display/platform/web/long_double_math.cpp, the library's being only as exact as
+// double), the native one the x87's 80 bits: the shown digits must not
+// notice. Each set-up is typed into a fresh page and run natively; every
+// cell of the two pictures must agree.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -66,6 +67,12 @@ function dopplerScript([mhz, latitude, declination, hourAngle, day]) {
   return entry('F', mhz) + '<F5>' + value(latitude) + value(declination) + value(hourAngle) + value(day);
 }
 
+// Powers typed in watts whose kilowatts lie exactly half-way between two
+// shown digits: the shown value is the power times exp(-ln 1000), and with
+// the toolchain's double-only expl 1000.5 W showed 1.001 kW here against
+// 1.000 kW natively (and 2345.5 W 2.346 against 2.345).
+const halfWayWatts = ['1000.5', '2345.5', '1234.5', '6789.5', '1500.5'];
+
 describe('station figures equal the native ones', () => {
   let site;
   let browser;
@@ -81,6 +88,7 @@ describe('station figures equal the native ones', () => {
   const all = [
     ...stations.map((s) => [`Station ${s[0]} MHz ${s[1]} ${s[4]} W`, stationScript(s)]),
     ...dopplers.map((d) => [`Doppler ${d[0]} MHz lat ${d[1]}`, dopplerScript(d)]),
+    ...halfWayWatts.map((w) => [`Half-way ${w} W`, entry('W', w)]),
   ];
   for (const [name, script] of all) {
     test(name, async () => {
