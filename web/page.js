@@ -10,7 +10,6 @@
   const ended = document.getElementById('ended');
   const endedText = document.getElementById('ended-text');
   const again = document.getElementById('again');
-  const station = document.getElementById('station');
   const defaults = document.getElementById('defaults');
   // Where the program keeps the station between visits.
   const stationKey = 'orbivex-station';
@@ -29,7 +28,7 @@
   const frameHeight = 480 + 12;
   function fit() {
     const ratio = window.devicePixelRatio || 1;
-    const below = keys.offsetHeight + station.offsetHeight + ended.offsetHeight + 24;
+    const below = keys.offsetHeight + ended.offsetHeight + 24;
     const room = Math.min((document.documentElement.clientWidth * ratio) / frameWidth,
                           ((window.innerHeight - below) * ratio) / frameHeight);
     const scale = Math.max(1, Math.floor(room));
