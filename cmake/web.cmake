@@ -44,14 +44,25 @@ web_layer_sources(MAINSCREEN_SOURCES mainscreen)
 orbivex_layer(NAME mainscreen SOURCES ${MAINSCREEN_SOURCES} LAYERS calc fields display)
 
 web_layer_sources(SHELL_SOURCES shell)
-list(FILTER SHELL_SOURCES EXCLUDE REGEX "/((web_)?main|run_report|station_file|moon_inputs)\\.cpp$")
+list(FILTER SHELL_SOURCES EXCLUDE REGEX "/((web_)?main|run_report|station_io|moon_inputs|csv_trace)\\.cpp$")
 orbivex_layer(NAME shell SOURCES ${SHELL_SOURCES} LAYERS calc fields display help doppler mainscreen)
+# The station kept in the page is read with the JSON library of the native
+# build, a header-only one: its own folder only, not the host's system
+# headers beside it.
+find_path(NLOHMANN_JSON_DIR nlohmann/json.hpp PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+set(JSON_TREE ${CMAKE_BINARY_DIR}/json-include)
+file(MAKE_DIRECTORY ${JSON_TREE})
+if(NOT EXISTS ${JSON_TREE}/nlohmann)
+  file(CREATE_LINK ${NLOHMANN_JSON_DIR}/nlohmann ${JSON_TREE}/nlohmann SYMBOLIC)
+endif()
+target_include_directories(orbivex_shell SYSTEM PRIVATE ${JSON_TREE})
 
 # Only the entry point chooses a back end.
 add_executable(orbivex src/shell/web_main.cpp)
 foreach(layer calc fields display web help doppler mainscreen shell)
   target_link_libraries(orbivex PRIVATE orbivex_${layer})
 endforeach()
+target_include_directories(orbivex PRIVATE ${JSON_TREE})
 target_link_options(orbivex PRIVATE
   -fexceptions
   # The program's waits block; asyncify lets them yield to the browser. The

@@ -10,6 +10,9 @@
   const ended = document.getElementById('ended');
   const endedText = document.getElementById('ended-text');
   const again = document.getElementById('again');
+  const defaults = document.getElementById('defaults');
+  // Where the program keeps the station between visits.
+  const stationKey = 'orbivex-station';
 
   // The program reads its two colour words as the command line does:
   // decimal or $hex, 0..15, anything else ignored (an empty word too, which
@@ -40,7 +43,7 @@
     if (ended.hidden) canvas.focus({preventScroll: true});
   }
   document.addEventListener('mousedown', (e) => {
-    if (e.target !== again) {
+    if (e.target !== again && e.target !== defaults) {
       e.preventDefault();
       focusCanvas();
     }
@@ -53,6 +56,15 @@
     again.focus();
   }
   again.addEventListener('click', () => window.location.reload());
+  // Forget the kept station and start again from the built-in values.
+  defaults.addEventListener('click', () => {
+    try {
+      window.localStorage.removeItem(stationKey);
+    } catch (e) {
+      // No storage: there is nothing kept to forget.
+    }
+    window.location.reload();
+  });
 
   window.Module = {
     arguments: colourArgs,

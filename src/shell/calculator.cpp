@@ -61,7 +61,7 @@ void Calculator::startUp(const std::vector<std::string>& colourArgs) {
   const bool displayOk = platform_.openDisplay();
   const bool faultsSeen = FaultMonitor::selfTest();
   vga.setVideoMode(VgaAdapter::kTextMode);
-  vga.loadRomTextFont(0x14);
+  vga.loadRomTextFont(VgaAdapter::kFont8x16);
   if (!faultsSeen) throw StartupHalt{kHaltNoFaultDetection};
   if (!displayOk) throw StartupHalt{kHaltNoDisplay};
 

@@ -16,6 +16,7 @@
 #include "shell/options.h"
 #include "shell/run_report.h"
 #include "shell/station_file.h"
+#include "shell/station_io.h"
 #include "calc/antenna.h"
 #include "fields/field_names.h"
 #include "fields/input_set.h"

@@ -29,13 +29,4 @@ std::optional<InputSet> parseStation(const std::string& text, std::string& error
 // round-trip precision.
 std::string stationText(const FieldState& fields);
 
-// Loads FILE: nullopt with `error` set on failure; an empty set when FILE
-// does not exist (`exists` false).
-std::optional<InputSet> loadStationFile(const std::string& path, bool& exists, std::string& error);
-
-// Writes `text` to FILE atomically: a temporary file in the same folder,
-// flushed, renamed over it (a symbolic link is replaced, its target never
-// written). False with `error` set on failure, and FILE is then as it was.
-bool saveStationFile(const std::string& path, const std::string& text, std::string& error);
-
 }  // namespace orbivex

@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "calc/antenna.h"
 #include "display/platform/web/web_platform.h"
+#include "display/platform/web/web_storage.h"
 #include "shell/calculator.h"
 #include "shell/exit_report.h"
+#include "shell/station_file.h"
 
 namespace {
 
@@ -18,6 +21,43 @@ namespace {
 // report like every other run-time error, at a fixed address.
 constexpr int kUncaughtException = 217;
 
+// The station the page keeps in its local storage, in the format of the
+// station files.
+constexpr const char* kStationKey = "orbivex-station";
+constexpr const char* kRejectedStationKey = "orbivex-station-rejected";
+
+// The stored station, checked as a station file is: one that does not load
+// (a damaged entry, a value out of its limits) is left out, and the page
+// starts from the defaults; the console says why.
+orbivex::InputSet storedStation(orbivex::Platform& platform) {
+  using namespace orbivex;
+  const std::string text = loadStoredText(kStationKey);
+  if (text.empty()) return {};
+  std::string error;
+  std::optional<InputSet> inputs = parseStation(text, error);
+  if (inputs) {
+    FieldState fields;
+    CalcState calc;
+    calc.wavelength = wavelengthFor(fields.fieldValues[field::kFrequency]);
+    FaultMonitor monitor;
+    try {
+      if (const auto refused = applyInputs(fields, calc, monitor, *inputs))
+        error = "a value outside its limits " + refused->limits;
+    } catch (const ArithmeticFault&) {
+      error = "the values lead to an arithmetic fault";
+    }
+  }
+  if (!error.empty()) {
+    // The page keeps its station afresh from the first recalculation on; the
+    // one refused is set aside rather than lost.
+    const bool kept = storeText(kRejectedStationKey, text);
+    platform.consoleMessage("orbivex: the stored station is not used: " + error +
+                            (kept ? std::string(" (kept as ") + kRejectedStationKey + ")" : std::string()));
+    return {};
+  }
+  return *inputs;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -25,6 +65,13 @@ int main(int argc, char** argv) {
   const std::vector<std::string> colourArgs(argv + 1, argv + argc);
   std::unique_ptr<Platform> platform = makeWebPlatform();
   Calculator calculator(*platform);
+  calculator.setStartInputs(storedStation(*platform));
+  // Kept after every recalculation, so that closing the page loses nothing.
+  std::string kept;
+  calculator.setRecalculationObserver([&kept](const FieldState& fields, const CalcState&) {
+    std::string text = stationText(fields);
+    if (text != kept && storeText(kStationKey, text)) kept = std::move(text);
+  });
   try {
     return calculator.run(colourArgs);
   } catch (...) {

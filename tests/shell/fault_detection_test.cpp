@@ -142,7 +142,7 @@ struct MainScreenRig {
     platform.setEchoConsole(false);
     VgaAdapter& vga = platform.vga();
     vga.setVideoMode(VgaAdapter::kTextMode);
-    vga.loadRomTextFont(0x14);
+    vga.loadRomTextFont(VgaAdapter::kFont8x16);
     display.captureRomFont();
     vga.setVideoMode(VgaAdapter::kGraphicsMode);
     screen().drawLayout();

@@ -126,9 +126,21 @@ function instrumentAudio() {
 }
 
 // Opens the page (with `query`, e.g. "?bg=12&bar=3") and waits until the
-// program shows its first picture and waits for a key.
-async function openCalculator(browser, site, query = '') {
+// program shows its first picture and waits for a key. With
+// `options.keepStation` the station kept in the browser is left for it.
+async function openCalculator(browser, site, query = '', options = {}) {
   const page = await browser.newPage();
+  // Pages of one browser share its local storage: each starts from the
+  // built-in station unless it is to see the one kept before.
+  if (!options.keepStation) {
+    await page.evaluateOnNewDocument(() => {
+      try {
+        window.localStorage.removeItem('orbivex-station');
+      } catch (e) {
+        // No storage in this browser: nothing kept.
+      }
+    });
+  }
   const problems = [];
   page.on('pageerror', (e) => problems.push(e.message));
   page.on('console', (m) => {

@@ -48,11 +48,9 @@ class VgaAdapter {
   // Sets mode 03h (80x25 text) or 12h (640x480x16); both clear the screen,
   // reset the palette and border and home the cursor.
   void setVideoMode(std::uint8_t mode);
-  // Rows on the text screen minus one, as the character-generator
-  // information reports it.
-  std::uint8_t textRowsMinusOne() const { return static_cast<std::uint8_t>(textRows_ - 1); }
   // Loads a ROM text font into block 0 and fits the rows to it: 14h the
   // 8x16 font (25 rows), 12h the 8x8 font (50 rows).
+  static constexpr std::uint8_t kFont8x16 = 0x14;
   void loadRomTextFont(std::uint8_t code);
   // The 4,096 bytes of the ROM 8x16 character set.
   const std::array<std::uint8_t, 4096>& romFont8x16() const;
