@@ -4,6 +4,7 @@
 // end, and the time per keystroke must not grow.
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <chrono>
 #include <cstdio>
@@ -17,6 +18,14 @@
 #include "shell/calculator.h"
 
 namespace {
+
+// The CPU time this thread has used, in microseconds: unlike the wall clock
+// it does not count the time other programs on a busy machine take.
+double threadCpuMicros() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
 
 long peakResidentKb() {
   rusage usage{};
@@ -57,8 +66,7 @@ int main(int argc, char** argv) {
   long fed = 0;
   long peakAfterThousand = 0;
   long peakEnd = 0;
-  using Clock = std::chrono::steady_clock;
-  Clock::time_point sliceStart = Clock::now();
+  double sliceStart = threadCpuMicros();
   std::vector<double> microsPerKey;  // per slice of 100000 keys
   const long slice = total >= 1000000 ? 100000 : std::max(1L, total / 10);
   platform.setPollObserver([&] {
@@ -75,8 +83,8 @@ int main(int argc, char** argv) {
       platform.addEvents({e});
       if (++fed == 1000) peakAfterThousand = peakResidentKb();
       if (fed % slice == 0) {
-        const Clock::time_point now = Clock::now();
-        microsPerKey.push_back(std::chrono::duration<double, std::micro>(now - sliceStart).count() / slice);
+        const double now = threadCpuMicros();
+        microsPerKey.push_back((now - sliceStart) / static_cast<double>(slice));
         sliceStart = now;
       }
     }
@@ -87,7 +95,7 @@ int main(int argc, char** argv) {
   std::printf("keystrokes: %ld, tones: %llu\n", fed, static_cast<unsigned long long>(calc.tonesSounded()));
   std::printf("peak RSS after 1000 keys: %ld KiB, at the end: %ld KiB\n", peakAfterThousand, peakEnd);
   for (std::size_t i = 0; i < microsPerKey.size(); ++i)
-    std::printf("slice %zu: %.2f us per keystroke\n", i + 1, microsPerKey[i]);
+    std::printf("slice %zu: %.2f us of CPU per keystroke\n", i + 1, microsPerKey[i]);
   bool ok = status == 0 && !calc.ended() && fed == total;
   if (peakEnd != peakAfterThousand) {
     std::printf("FAIL: memory grew\n");
