@@ -6,7 +6,6 @@
 #include <sys/resource.h>
 #include <time.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
