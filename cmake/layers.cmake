@@ -27,3 +27,36 @@ function(orbivex_layer)
     target_link_libraries(orbivex_${L_NAME} PRIVATE ${L_LIBS})
   endif()
 endfunction()
+
+# All the .cpp files of the given folders under src/ (not their subfolders).
+macro(layer_sources var)
+  set(${var})
+  foreach(dir ${ARGN})
+    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${dir}/*.cpp)
+    list(APPEND ${var} ${found})
+  endforeach()
+endmacro()
+
+# The layers every build has, lowest first: the arithmetic, the fields, the
+# display core (without the picture files), the help and the two screens.
+# The back ends and the shell come on top, per build.
+macro(orbivex_screen_layers)
+  layer_sources(CALC_SOURCES calc)
+  orbivex_layer(NAME calc SOURCES ${CALC_SOURCES})
+
+  layer_sources(FIELDS_SOURCES fields)
+  orbivex_layer(NAME fields SOURCES ${FIELDS_SOURCES} LAYERS calc)
+
+  layer_sources(DISPLAY_SOURCES display display/platform)
+  list(FILTER DISPLAY_SOURCES EXCLUDE REGEX "/picture_files\\.cpp$")
+  orbivex_layer(NAME display SOURCES ${DISPLAY_SOURCES} ${FONT_CPP} LIBS ${CMAKE_DL_LIBS})
+
+  layer_sources(HELP_SOURCES help)
+  orbivex_layer(NAME help SOURCES ${HELP_SOURCES} LAYERS display)
+
+  layer_sources(DOPPLER_SOURCES doppler)
+  orbivex_layer(NAME doppler SOURCES ${DOPPLER_SOURCES} LAYERS calc fields display help)
+
+  layer_sources(MAINSCREEN_SOURCES mainscreen)
+  orbivex_layer(NAME mainscreen SOURCES ${MAINSCREEN_SOURCES} LAYERS calc fields display)
+endmacro()

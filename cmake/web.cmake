@@ -13,37 +13,12 @@ endif()
 # instrument WebAssembly exception handling.
 add_compile_options(-fexceptions)
 
-macro(web_layer_sources var)
-  set(${var})
-  foreach(dir ${ARGN})
-    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${dir}/*.cpp)
-    list(APPEND ${var} ${found})
-  endforeach()
-endmacro()
+orbivex_screen_layers()
 
-web_layer_sources(CALC_SOURCES calc)
-orbivex_layer(NAME calc SOURCES ${CALC_SOURCES})
-
-web_layer_sources(FIELDS_SOURCES fields)
-orbivex_layer(NAME fields SOURCES ${FIELDS_SOURCES} LAYERS calc)
-
-web_layer_sources(DISPLAY_SOURCES display display/platform)
-list(FILTER DISPLAY_SOURCES EXCLUDE REGEX "/picture_files\\.cpp$")
-orbivex_layer(NAME display SOURCES ${DISPLAY_SOURCES} ${FONT_CPP})
-
-web_layer_sources(WEB_SOURCES display/platform/web)
+layer_sources(WEB_SOURCES display/platform/web)
 orbivex_layer(NAME web DIR display/platform/web SOURCES ${WEB_SOURCES} LAYERS display)
 
-web_layer_sources(HELP_SOURCES help)
-orbivex_layer(NAME help SOURCES ${HELP_SOURCES} LAYERS display)
-
-web_layer_sources(DOPPLER_SOURCES doppler)
-orbivex_layer(NAME doppler SOURCES ${DOPPLER_SOURCES} LAYERS calc fields display help)
-
-web_layer_sources(MAINSCREEN_SOURCES mainscreen)
-orbivex_layer(NAME mainscreen SOURCES ${MAINSCREEN_SOURCES} LAYERS calc fields display)
-
-web_layer_sources(SHELL_SOURCES shell)
+layer_sources(SHELL_SOURCES shell)
 list(FILTER SHELL_SOURCES EXCLUDE REGEX "/((web_)?main|run_report|station_io|moon_inputs|csv_trace)\\.cpp$")
 orbivex_layer(NAME shell SOURCES ${SHELL_SOURCES} LAYERS calc fields display help doppler mainscreen)
 # The station kept in the page is read with the JSON library of the native
