@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "process.h"
 #include "session.h"
 #include "shell/options.h"
 
@@ -57,6 +58,19 @@ TEST(CommandLine, Options) {
            {"--bogus"}, {"--keys"}, {"--scale", "0"}, {"--scale", "x"}, {"--screenshot"}}) {
     EXPECT_FALSE(parseOptions(bad).error.empty()) << bad[0];
   }
+}
+
+TEST(ShortOptions, HelpVersionAndUnknownLetters) {
+  std::string errors;
+  EXPECT_EQ(runBinary("-h"), 0);
+  EXPECT_EQ(runBinary("-V"), 0);
+  EXPECT_EQ(runBinary("-q", &errors), 2);
+  EXPECT_NE(errors.find("unknown option -q"), std::string::npos) << errors;
+  EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+  // A dash and a digit is a colour number.
+  Scratch s;
+  ASSERT_EQ(runBinary("--headless -0 --report " + s.path("r.json")), 0);
+  EXPECT_NE(readAll(s.path("r.json")).find("\"bgColourIndex\":0"), std::string::npos);
 }
 
 }  // namespace

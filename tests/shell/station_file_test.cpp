@@ -1,69 +1,19 @@
-// Station files, the results trace, the Moon's inputs and the short options:
-// what the command line adds around the calculator, through the parser and
-// through the whole program.
+// Station files: the parser, the text the program writes, the commit of
+// their values, and --station through the whole program.
 
 #include "shell/station_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "calc/antenna.h"
 #include "fields/field_names.h"
-#include "shell/csv_trace.h"
-#ifdef ORBIVEX_HAVE_EPHEMERIS
-#include "ephemeris/moon.h"
-#include "ephemeris/utc_time.h"
-#endif
+#include "process.h"
 
-namespace orbivex {
+namespace orbivex::testing {
 namespace {
-
-namespace fs = std::filesystem;
-
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// A folder of its own for each test.
-struct Scratch {
-  Scratch() {
-    std::string pattern = ::testing::TempDir() + "/orbivex-station-XXXXXX";
-    dir = mkdtemp(pattern.data());
-  }
-  ~Scratch() {
-    std::error_code ec;
-    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(dir, ec);
-  }
-  std::string path(const std::string& name) const { return dir + "/" + name; }
-  std::string dir;
-};
-
-int runBinary(const std::string& args, std::string* errors = nullptr) {
-  const std::string err = ::testing::TempDir() + "/orbivex_station_stderr_" + std::to_string(getpid()) + ".txt";
-  const std::string cmd = std::string(ORBIVEX_BINARY) + " " + args + " >/dev/null 2>" + err;
-  const int raw = std::system(cmd.c_str());
-  if (errors) *errors = readAll(err);
-  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-}
-
-// A field's value in a state report of the program.
-double reportField(const std::string& report, FieldId f) {
-  const std::string key = "\"" + std::to_string(f) + "\":";
-  const std::size_t at = report.find(key);
-  if (at == std::string::npos) return NAN;
-  return std::strtod(report.c_str() + at + key.size(), nullptr);
-}
 
 TEST(StationFile, BadFilesAreRefusedWithTheKeyAndTheReason) {
   struct Case {
@@ -270,114 +220,6 @@ TEST(StationProcess, AFolderThatCannotBeWrittenIsReportedAndNothingIsLost) {
   EXPECT_FALSE(fs::exists(station));
 }
 
-TEST(CsvTrace, OneRowPerRecalculationWithNamedColumns) {
-  Scratch s;
-  const std::string csv = s.path("sweep.csv");
-  ASSERT_EQ(runBinary("--headless --csv " + csv + " --keys 'R1<Enter>R2<Enter>R4<Enter>'"), 0);
-  std::istringstream in(readAll(csv));
-  std::string line;
-  std::getline(in, line);
-  EXPECT_EQ(line + "\n", CsvTrace::header());
-  EXPECT_EQ(line.rfind("recalculation,antennaType,stage1InputLoss,", 0), 0u) << line;
-  EXPECT_NE(line.find(",rxAntennaSize,"), std::string::npos);
-  EXPECT_NE(line.find(",emeSnr,"), std::string::npos);
-  // The column of a field: count the commas before its name.
-  auto column = [&](const std::string& name) {
-    const std::size_t at = line.find("," + name + ",");
-    return static_cast<int>(std::count(line.begin(), line.begin() + static_cast<long>(at), ',')) + 1;
-  };
-  const int size = column("rxAntennaSize");
-  const int snr = column("emeSnr");
-  std::vector<std::vector<std::string>> rows;
-  while (std::getline(in, line)) {
-    std::vector<std::string> cells;
-    std::stringstream cs(line);
-    for (std::string cell; std::getline(cs, cell, ',');) cells.push_back(cell);
-    EXPECT_EQ(cells.size(), 2u + field::kLastField + 1u) << line;
-    rows.push_back(cells);
-  }
-  // Start-up's recalculation, then one per commit.
-  ASSERT_EQ(rows.size(), 4u);
-  EXPECT_EQ(rows[1][static_cast<std::size_t>(size)], "1");
-  EXPECT_EQ(rows[2][static_cast<std::size_t>(size)], "2");
-  EXPECT_EQ(rows[3][static_cast<std::size_t>(size)], "4");
-  // Twice the receiving dish's diameter is four times its gain: 6 dB more
-  // EME signal, the noise nearly unchanged.
-  const double gained = std::stod(rows[3][static_cast<std::size_t>(snr)]) -
-                        std::stod(rows[2][static_cast<std::size_t>(snr)]);
-  EXPECT_NEAR(gained, 6.02, 0.1);
-}
-
-TEST(ShortOptions, HelpVersionAndUnknownLetters) {
-  std::string errors;
-  EXPECT_EQ(runBinary("-h"), 0);
-  EXPECT_EQ(runBinary("-V"), 0);
-  EXPECT_EQ(runBinary("-q", &errors), 2);
-  EXPECT_NE(errors.find("unknown option -q"), std::string::npos) << errors;
-  EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
-  // A dash and a digit is a colour number.
-  Scratch s;
-  ASSERT_EQ(runBinary("--headless -0 --report " + s.path("r.json")), 0);
-  EXPECT_NE(readAll(s.path("r.json")).find("\"bgColourIndex\":0"), std::string::npos);
-}
-
-#ifdef ORBIVEX_HAVE_EPHEMERIS
-TEST(MoonOption, BadPlacesAndTimesAreOneLineErrors) {
-  struct Case {
-    const char* args;
-    const char* error;
-  };
-  const Case cases[] = {{"--moon XX99", "locator 'XX99'"},
-                        {"--moon JO0", "locator 'JO0'"},
-                        {"--moon JO01a", "locator 'JO01a'"},
-                        {"--moon 95,0", "95,0"},
-                        {"--moon JO01 --at 2026-13-01T00:00Z", "--at"},
-                        {"--moon JO01 --at yesterday", "--at"},
-                        {"--at 2026-12-22T18:00Z", "--at needs --moon"}};
-  for (const Case& c : cases) {
-    std::string errors;
-    EXPECT_EQ(runBinary(std::string("--headless ") + c.args, &errors), 2) << c.args;
-    EXPECT_NE(errors.find(c.error), std::string::npos) << c.args << ": " << errors;
-    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << c.args << ": " << errors;
-  }
-}
-
-TEST(MoonOption, TheMoonsValuesFillTheFieldsOrTheirNearestLimit) {
-  // Hour by hour over a day at JO01 (51.5 N, 1 E): one time with the Moon up
-  // and well within the field's hour angles, one with it down.
-  const GeoPosition place{51.5, 1.0};
-  const double start = julianDayFromCalendar(2026, 12, 22, 0, 0, 0);
-  double up = 0, down = 0;
-  for (int h = 0; h < 24; ++h) {
-    const MoonView v = moonView(place, start + h / 24.0);
-    if (v.altitude > 10 && std::fabs(v.hourAngle) < 80 && up == 0) up = h;
-    if (v.altitude < -10 && down == 0) down = h;
-  }
-  ASSERT_GT(up + down, 0);
-  auto at = [](double hour) {
-    char text[40];
-    std::snprintf(text, sizeof text, "2026-12-22T%02d:00Z", static_cast<int>(hour));
-    return std::string(text);
-  };
-  Scratch s;
-  const std::string report = s.path("r.json");
-  std::string errors;
-  ASSERT_EQ(runBinary("--headless --moon 51.5,1 --at " + at(up) + " --report " + report, &errors), 0) << errors;
-  const MoonView v = moonView(place, start + up / 24.0);
-  const std::string r = readAll(report);
-  EXPECT_NEAR(reportField(r, field::kHourAngle), v.hourAngle, 1e-6);
-  EXPECT_NEAR(reportField(r, field::kDeclination), v.declination, 1e-6);
-  EXPECT_NEAR(reportField(r, field::kLatitude), std::fabs(v.latitudeMagnitude), 1e-6);
-  EXPECT_NEAR(reportField(r, field::kMonthDay), std::min(v.dayOfLunarMonth, 27.32), 1e-6);
-  EXPECT_NEAR(reportField(r, field::kMoonDistance), std::clamp(v.distanceKm, 358320.0, 407160.0), 1e-3);
-
-  ASSERT_EQ(runBinary("--headless --moon 51.5,1 --at " + at(down) + " --report " + report, &errors), 0) << errors;
-  const double hourAngle = reportField(readAll(report), field::kHourAngle);
-  EXPECT_EQ(std::fabs(hourAngle), 90.0) << "the nearest limit";
-  EXPECT_NE(errors.find("hour angle limited to"), std::string::npos) << errors;
-  EXPECT_NE(errors.find("below the horizon"), std::string::npos) << errors;
-}
-#endif
 
 }  // namespace
-}  // namespace orbivex
+}  // namespace orbivex::testing
