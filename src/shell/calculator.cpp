@@ -43,11 +43,7 @@ int Calculator::run(const std::vector<std::string>& colourArgs) {
     // run stops here, still showing the screen of the moment.
     return 0;
   }
-  try {
-    showExitReport(display_, how, graphicsReady_);
-  } catch (const ScriptExhausted&) {
-    platform_.restoreDisplay();
-  }
+  showExitReport(display_, how, graphicsReady_);
   termination_ = how;
   return how.exitCode;
 }
