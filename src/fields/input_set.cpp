@@ -53,4 +53,11 @@ std::optional<InputRefusal> applyInputs(FieldState& fields, CalcState& calc, Fau
   return std::nullopt;
 }
 
+std::optional<InputRefusal> checkInputs(const InputSet& inputs, FieldState& state) {
+  state = FieldState{};
+  CalcState calc;
+  FaultMonitor monitor;
+  return applyInputs(state, calc, monitor, inputs);
+}
+
 }  // namespace orbivex

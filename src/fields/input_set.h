@@ -38,6 +38,11 @@ struct InputRefusal {
 std::optional<InputRefusal> applyInputs(FieldState& fields, CalcState& calc, FaultMonitor& monitor,
                                         const InputSet& inputs);
 
+// Applies `inputs` to a state of their own, the one start-up begins from,
+// and returns what applyInputs returns; `state` receives that state. Throws
+// ArithmeticFault as the steps do.
+std::optional<InputRefusal> checkInputs(const InputSet& inputs, FieldState& state);
+
 // The number text of a value, exactly as stored: it reads back to the same
 // 64-bit value.
 std::string exactNumberText(double value);

@@ -17,7 +17,6 @@
 #include "shell/run_report.h"
 #include "shell/station_file.h"
 #include "shell/station_io.h"
-#include "calc/antenna.h"
 #include "fields/field_names.h"
 #include "fields/input_set.h"
 #ifdef ORBIVEX_HAVE_EPHEMERIS
@@ -80,11 +79,8 @@ std::string gatherStartInputs(const orbivex::Options& options, orbivex::InputSet
   // A dry run on a state of its own: a value the keyboard would refuse is
   // found before the program shows anything.
   FieldState fields;
-  CalcState calc;
-  calc.wavelength = wavelengthFor(fields.fieldValues[field::kFrequency]);
-  FaultMonitor monitor;
   try {
-    if (const auto refused = applyInputs(fields, calc, monitor, inputs)) {
+    if (const auto refused = checkInputs(inputs, fields)) {
       const std::string key(fieldName(refused->field).name);
       const std::string source = options.station.empty() ? std::string("--moon") : options.station;
       return source + ": key \"" + key + "\": " + exactNumberText(refused->value) + " is outside the limits " +

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "calc/antenna.h"
 #include "display/platform/web/web_platform.h"
 #include "display/platform/web/web_storage.h"
 #include "shell/calculator.h"
@@ -37,11 +36,8 @@ orbivex::InputSet storedStation(orbivex::Platform& platform) {
   std::optional<InputSet> inputs = parseStation(text, error);
   if (inputs) {
     FieldState fields;
-    CalcState calc;
-    calc.wavelength = wavelengthFor(fields.fieldValues[field::kFrequency]);
-    FaultMonitor monitor;
     try {
-      if (const auto refused = applyInputs(fields, calc, monitor, *inputs))
+      if (const auto refused = checkInputs(*inputs, fields))
         error = "a value outside its limits " + refused->limits;
     } catch (const ArithmeticFault&) {
       error = "the values lead to an arithmetic fault";
