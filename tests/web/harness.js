@@ -10,6 +10,7 @@ const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
 const zlib = require('node:zlib');
+const {after, before} = require('node:test');
 const puppeteer = require('puppeteer-core');
 
 const root = path.resolve(__dirname, '..', '..');
@@ -471,7 +472,24 @@ function pictureMismatch(name, nativeResult, canvas) {
       `\n  pictures: ${outputDir}/${name}-NATIVE.png and -ACTUAL.png`;
 }
 
+// One served site and one browser for the tests of the enclosing suite,
+// started before the first and closed after the last: `env.site`,
+// `env.browser`.
+function useSiteAndBrowser() {
+  const env = {};
+  before(async () => {
+    env.site = await startServer();
+    env.browser = await launchBrowser();
+  });
+  after(async () => {
+    await env.browser.close();
+    env.site.close();
+  });
+  return env;
+}
+
 module.exports = {
+  useSiteAndBrowser,
   WIDTH,
   HEIGHT,
   canvasMatching,

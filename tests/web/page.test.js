@@ -7,25 +7,16 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const {after, before, describe, test} = require('node:test');
+const {describe, test} = require('node:test');
 const h = require('./harness');
 
 const TONE_HZ = 1193182 / 1360;
 
 describe('the page', () => {
-  let site;
-  let browser;
-  before(async () => {
-    site = await h.startServer();
-    browser = await h.launchBrowser();
-  });
-  after(async () => {
-    await browser.close();
-    site.close();
-  });
+  const env = h.useSiteAndBrowser();
 
   async function withPage(query, body) {
-    const page = await h.openCalculator(browser, site, query);
+    const page = await h.openCalculator(env.browser, env.site, query);
     try {
       await body(page);
     } finally {
@@ -166,10 +157,10 @@ describe('the page', () => {
   test('the picture is scaled by the largest whole factor that fits, nearest neighbour', async () => {
     for (const [width, height, ratio, factor] of [[700, 600, 1, 1], [1400, 1100, 1, 2], [2100, 1600, 1, 3],
                                                   [1400, 1100, 2, 4], [1000, 800, 1.5, 2]]) {
-      const page = await browser.newPage();
+      const page = await env.browser.newPage();
       try {
         await page.setViewport({width, height, deviceScaleFactor: ratio});
-        await page.goto(site.url);
+        await page.goto(env.site.url);
         await page.waitForFunction(() => window.Module && Module.orbivexStatus && Module.orbivexStatus.frames >= 1);
         const shown = await page.evaluate(() => {
           const c = document.getElementById('canvas');

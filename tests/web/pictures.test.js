@@ -5,7 +5,7 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const {after, before, describe, test} = require('node:test');
+const {describe, test} = require('node:test');
 const h = require('./harness');
 
 // name, key script, colour parameters (the address's bg and bar and the
@@ -45,21 +45,12 @@ const cases = [
 ];
 
 describe('canvas equals the native picture', () => {
-  let site;
-  let browser;
-  before(async () => {
-    site = await h.startServer();
-    browser = await h.launchBrowser();
-  });
-  after(async () => {
-    await browser.close();
-    site.close();
-  });
+  const env = h.useSiteAndBrowser();
 
   for (const [name, script, query = '', colourArgs = []] of cases) {
     test(`${name}: ${script || '(no keys)'} ${query}`, async () => {
       const native = h.runNative(script, colourArgs);
-      const page = await h.openCalculator(browser, site, query);
+      const page = await h.openCalculator(env.browser, env.site, query);
       try {
         await h.typeScript(page, script);
         const ended = await page.evaluate(() => Module.orbivexStatus.ended === true);

@@ -7,22 +7,13 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const {after, before, describe, test} = require('node:test');
+const {describe, test} = require('node:test');
 const h = require('./harness');
 
 const KEY = 'orbivex-station';
 
 describe('the kept station', () => {
-  let site;
-  let browser;
-  before(async () => {
-    site = await h.startServer();
-    browser = await h.launchBrowser();
-  });
-  after(async () => {
-    await browser.close();
-    site.close();
-  });
+  const env = h.useSiteAndBrowser();
 
   async function firstFrame(page) {
     await page.waitForFunction(
@@ -44,7 +35,7 @@ describe('the kept station', () => {
   // A page that keeps what is stored across its reloads, started from the
   // built-in station.
   async function freshPage() {
-    const page = await h.openCalculator(browser, site, '', {keepStation: true});
+    const page = await h.openCalculator(env.browser, env.site, '', {keepStation: true});
     await page.evaluate((key) => window.localStorage.removeItem(key), KEY);
     await page.reload();
     await firstFrame(page);
@@ -76,7 +67,7 @@ describe('the kept station', () => {
   });
 
   test('"Start from defaults" forgets the station', async () => {
-    const page = await h.openCalculator(browser, site);
+    const page = await h.openCalculator(env.browser, env.site);
     try {
       await h.typeScript(page, 'F432   <Enter>');
       assert.match(await page.evaluate((key) => window.localStorage.getItem(key), KEY), /"frequency": 432/);

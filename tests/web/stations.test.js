@@ -7,7 +7,7 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const {after, before, describe, test} = require('node:test');
+const {describe, test} = require('node:test');
 const h = require('./harness');
 
 // Types `value` over the whole six-cell field selected by `letter`.
@@ -74,16 +74,7 @@ function dopplerScript([mhz, latitude, declination, hourAngle, day]) {
 const halfWayWatts = ['1000.5', '2345.5', '1234.5', '6789.5', '1500.5'];
 
 describe('station figures equal the native ones', () => {
-  let site;
-  let browser;
-  before(async () => {
-    site = await h.startServer();
-    browser = await h.launchBrowser();
-  });
-  after(async () => {
-    await browser.close();
-    site.close();
-  });
+  const env = h.useSiteAndBrowser();
 
   const all = [
     ...stations.map((s) => [`Station ${s[0]} MHz ${s[1]} ${s[4]} W`, stationScript(s)]),
@@ -95,7 +86,7 @@ describe('station figures equal the native ones', () => {
       const native = h.runNative(script);
       // A set-up the program refuses would test nothing of the figures.
       assert.equal(native.report.tones, 0, `${name}: the native run rejected an entry of ${script}`);
-      const page = await h.openCalculator(browser, site);
+      const page = await h.openCalculator(env.browser, env.site);
       try {
         await h.typeScript(page, script);
         const {rgb, matched} = await h.canvasMatching(page, native.rgb);
