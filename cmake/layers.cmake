@@ -38,7 +38,8 @@ macro(layer_sources var)
 endmacro()
 
 # The layers every build has, lowest first: the arithmetic, the fields, the
-# display core (without the picture files), the help and the two screens.
+# display core (without the picture files), the help, the two screens and
+# the announcements.
 # The back ends and the shell come on top, per build.
 macro(orbivex_screen_layers)
   layer_sources(CALC_SOURCES calc)
@@ -59,4 +60,9 @@ macro(orbivex_screen_layers)
 
   layer_sources(MAINSCREEN_SOURCES mainscreen)
   orbivex_layer(NAME mainscreen SOURCES ${MAINSCREEN_SOURCES} LAYERS calc fields display)
+
+  # The calculator in words, beside the screens: it reads the fields' values
+  # and texts, not the picture.
+  layer_sources(ANNOUNCE_SOURCES announce)
+  orbivex_layer(NAME announce SOURCES ${ANNOUNCE_SOURCES} LAYERS calc fields display)
 endmacro()

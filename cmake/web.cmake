@@ -20,7 +20,7 @@ orbivex_layer(NAME web DIR display/platform/web SOURCES ${WEB_SOURCES} LAYERS di
 
 layer_sources(SHELL_SOURCES shell)
 list(FILTER SHELL_SOURCES EXCLUDE REGEX "/((web_)?main|run_report|station_io|moon_inputs|csv_trace)\\.cpp$")
-orbivex_layer(NAME shell SOURCES ${SHELL_SOURCES} LAYERS calc fields display help doppler mainscreen)
+orbivex_layer(NAME shell SOURCES ${SHELL_SOURCES} LAYERS calc fields display help doppler mainscreen announce)
 # The station kept in the page is read with the JSON library of the native
 # build, a header-only one: its own folder only, not the host's system
 # headers beside it.
@@ -34,7 +34,7 @@ target_include_directories(orbivex_shell SYSTEM PRIVATE ${JSON_TREE})
 
 # Only the entry point chooses a back end.
 add_executable(orbivex src/shell/web_main.cpp)
-foreach(layer calc fields display web help doppler mainscreen shell)
+foreach(layer calc fields display web help doppler mainscreen announce shell)
   target_link_libraries(orbivex PRIVATE orbivex_${layer})
 endforeach()
 target_include_directories(orbivex PRIVATE ${JSON_TREE})

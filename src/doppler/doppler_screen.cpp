@@ -70,14 +70,15 @@ void DopplerScreen::open() {
   recalculate();
 }
 
-void DopplerScreen::recalculate() {
+CommitOutcome DopplerScreen::recalculate() {
   using namespace field;
   const FieldId f = nav.currentField;
   assert(f >= kFirstDopplerInput && f <= kLastDopplerInput);
   // The same commit as the main screen's, against the Doppler limits texts.
   const std::string typed = display.readScreenText(fieldColumn[at(f)] - 1, fieldRow[at(f)], 6);
   nav.entryPending = true;
-  if (commitEntry(fields, monitor, f, typed) == CommitOutcome::Refused) display.errorTone();
+  const CommitOutcome outcome = commitEntry(fields, monitor, f, typed);
+  if (outcome == CommitOutcome::Refused) display.errorTone();
 
   FieldValues& v = fields.fieldValues;
   monitor.begin();
@@ -89,8 +90,7 @@ void DopplerScreen::recalculate() {
   // Inputs not under the cursor and both results orange, the current input white.
   display.setTextAttr(attr::kInputField);
   for (FieldId g = kFirstDopplerInput; g <= kCorrection; ++g) {
-    std::string text = formatValue(fields, v[at(g)], g);
-    if (text.size() > 7) text.resize(7);
+    const std::string text = shownValue(fields, v[at(g)], g);
     if (g == nav.currentField)
       display.drawText(fieldColumn[at(g)], fieldRow[at(g)], text);
     else
@@ -98,6 +98,7 @@ void DopplerScreen::recalculate() {
   }
   // The sum is shown only, never stored.
   display.drawText(kSumColumn, kSumRow, formatValue(fields, sum, kPlainFormat));
+  return outcome;
 }
 
 }  // namespace orbivex

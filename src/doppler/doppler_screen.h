@@ -9,6 +9,7 @@
 #include "calc/calc_state.h"
 #include "calc/fault_check.h"
 #include "display/display.h"
+#include "fields/commit.h"
 #include "fields/field_table.h"
 #include "fields/navigation.h"
 
@@ -31,8 +32,9 @@ struct DopplerScreen {
   // Commits the current Doppler input from its six cells, or sounds the
   // error tone and keeps the old value; then recomputes the two results and
   // redraws the six fields and the sum. The entry stays pending: the commit's
-  // read-back of the cells marks it so, and nothing here clears it.
-  void recalculate();
+  // read-back of the cells marks it so, and nothing here clears it. Says
+  // whether the entry was stored.
+  CommitOutcome recalculate();
 };
 
 }  // namespace orbivex

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "announce/announcer.h"
 #include "calc/calc_state.h"
 #include "calc/fault_check.h"
 #include "display/display.h"
@@ -55,6 +56,11 @@ class Calculator {
   using RecalculationObserver = std::function<void(const FieldState&, const CalcState&)>;
   void setRecalculationObserver(RecalculationObserver observer) { observer_ = std::move(observer); }
 
+  // Told of what the user meets besides the recalculations (the field the
+  // cursor comes to, each commit, the help pages, the end), when set. Its
+  // values come from the recalculation observer, which must feed it too.
+  void setAnnouncer(Announcer* announcer) { announcer_ = announcer; }
+
   // True when the program ended the plain way (Alt+X, or the window closed).
   bool endedByUser() const { return termination_ && termination_->exitCode == 0 && !termination_->errorAddress; }
 
@@ -77,6 +83,7 @@ class Calculator {
   void commit();
   void leaveDoppler();
   void openHelp();
+  void announceWhereTheUserIs();
 
   MainScreen mainScreen() { return {display_, fields_, calc_, nav_, repaint_, colours_, monitor_, &observer_}; }
   DopplerScreen dopplerScreen() { return {display_, fields_, calc_, nav_, monitor_, &observer_}; }
@@ -100,6 +107,12 @@ class Calculator {
   std::optional<Termination> termination_;
   InputSet startInputs_;
   RecalculationObserver observer_;
+  Announcer* announcer_ = nullptr;
+  // What was last announced of where the user is: the screen (nothing yet,
+  // main, Doppler) and the field.
+  enum class ShownScreen { None, Main, Doppler };
+  ShownScreen announcedScreen_ = ShownScreen::None;
+  FieldId announcedField_ = 0;
   bool injectOutOfMemory_ = false;
   bool waitingInMainLoop_ = false;
 };

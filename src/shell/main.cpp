@@ -11,6 +11,7 @@
 #include "display/platform/key_script.h"
 #include "display/platform/picture_files.h"
 #include "orbivex_version.h"
+#include "announce/announcer.h"
 #include "shell/calculator.h"
 #include "shell/csv_trace.h"
 #include "shell/options.h"
@@ -156,11 +157,23 @@ int main(int argc, char** argv) {
 #endif
   }
 
+  // Each announcement is one line of standard output, sent at once, so that
+  // a speech synthesiser reading the pipe keeps up with the keys. A help
+  // page just opened or turned follows its sentence line by line.
+  Announcer announcer([](const Announcement& a) {
+    std::cout << a.sentence << "\n";
+    if (a.pageIsNew)
+      for (const std::string& line : a.page) std::cout << line << "\n";
+    std::cout.flush();
+  });
   Calculator calculator(*platform);
   calculator.setStartInputs(startInputs);
-  if (!options.csv.empty())
-    calculator.setRecalculationObserver(
-        [&trace](const FieldState& fields, const CalcState& calc) { trace.row(fields, calc); });
+  if (options.announce) calculator.setAnnouncer(&announcer);
+  if (!options.csv.empty() || options.announce)
+    calculator.setRecalculationObserver([&](const FieldState& fields, const CalcState& calc) {
+      if (!options.csv.empty()) trace.row(fields, calc);
+      if (options.announce) announcer.recalculated(fields, calc);
+    });
   const int status = calculator.run(options.colourArgs);
 
   bool written = true;

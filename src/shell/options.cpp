@@ -65,6 +65,8 @@ Options parseOptions(const std::vector<std::string>& args) {
       if (!value(o.moon)) return o;
     } else if (a == "--at") {
       if (!value(o.at)) return o;
+    } else if (a == "--announce") {
+      o.announce = true;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
     } else if (a == "--help") {
@@ -128,6 +130,8 @@ std::string usageText() {
          "                       ephemeris; PLACE is a locator (JO01ab) or LAT,LON\n"
          "  --at TIME            the time for --moon, e.g. 2026-12-22T18:00Z (default now)\n"
          "  --csv FILE           write every input and result after each recalculation\n"
+         "  --announce           say what happens in sentences on standard output, one a\n"
+         "                       line, for a screen reader or speech synthesiser\n"
          "  -h, --help           print this text and exit\n"
          "  -V, --version        print the version and exit\n"
          "\n"
