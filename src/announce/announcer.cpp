@@ -218,7 +218,8 @@ void Announcer::helpShown(const std::vector<std::string>& lines, int top, int ro
     a.sentence = where + (previousTop < 0 ? ", Space or Page Down for the next page, other keys close it" : "");
   } else {
     const int shown = step > 0 ? last - 1 : top;
-    a.sentence = "Help line " + std::to_string(shown + 1) + ": " + spokenText(lines[static_cast<std::size_t>(shown)]);
+    const std::string line = spokenText(lines[static_cast<std::size_t>(shown)]);
+    a.sentence = "Help line " + std::to_string(shown + 1) + ": " + (line.empty() ? "blank" : line);
   }
   outlet_(a);
 }
