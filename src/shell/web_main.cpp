@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "announce/announcer.h"
+#include "display/platform/web/web_announce.h"
 #include "display/platform/web/web_platform.h"
 #include "display/platform/web/web_storage.h"
 #include "shell/calculator.h"
@@ -62,11 +64,16 @@ int main(int argc, char** argv) {
   std::unique_ptr<Platform> platform = makeWebPlatform();
   Calculator calculator(*platform);
   calculator.setStartInputs(storedStation(*platform));
+  // The page's live region hears every announcement. It is not drawn, so
+  // it changes nothing on the picture; a screen reader is what reads it.
+  Announcer announcer([](const Announcement& a) { sendAnnouncement(a.sentence, a.page, a.pageIsNew); });
+  calculator.setAnnouncer(&announcer);
   // Kept after every recalculation, so that closing the page loses nothing.
   std::string kept;
-  calculator.setRecalculationObserver([&kept](const FieldState& fields, const CalcState&) {
+  calculator.setRecalculationObserver([&kept, &announcer](const FieldState& fields, const CalcState& calc) {
     std::string text = stationText(fields);
     if (text != kept && storeText(kStationKey, text)) kept = std::move(text);
+    announcer.recalculated(fields, calc);
   });
   try {
     return calculator.run(colourArgs);

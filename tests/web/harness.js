@@ -498,6 +498,7 @@ module.exports = {
   dispatch,
   encodePng,
   launchBrowser,
+  nativeProgram,
   openCalculator,
   outputDir,
   parseScript,
