@@ -15,14 +15,17 @@ namespace {
 using namespace field;
 
 // The main screen's results in the order they are said after a commit: the
-// link figures a station is planned by first, then the receiving chain, the
-// beamwidths and the voltages, which mostly follow from the others.
+// link figures a station is planned by first, then the receiving chain.
+// Said after the inputs that changed come the figures that mostly restate
+// others (the voltages of signals said in dBm) or matter less often: a long
+// sentence can be cut short by the listener once the first figures are heard.
 constexpr std::size_t kMoonNoiseItem = field::kLastField + 1;
 constexpr std::size_t kDopplerSumItem = field::kLastField + 2;
 const std::vector<std::size_t> kMainResultOrder = {
-    kEmeSnr,     kEmeSignal,     kPathSnr,      kPathSignal,    kRangeFor10dB,    kMds,
-    kSystemTemp, kCascadeNoiseFigure, kCascadeNoiseTemp, kOverallGain, kEmePathLoss, kMoonNoiseLoss,
-    kMoonNoiseItem, kRxBeamwidth, kTxBeamwidth, kMdsVolts, kPathSignalVolts, kEmeSignalVolts};
+    kEmeSnr,     kEmeSignal,         kPathSnr,          kPathSignal,  kRangeFor10dB, kMds,
+    kSystemTemp, kCascadeNoiseFigure, kCascadeNoiseTemp, kOverallGain, kEmePathLoss,  kMoonNoiseLoss};
+const std::vector<std::size_t> kMainLaterOrder = {kMoonNoiseItem, kRxBeamwidth,     kTxBeamwidth,
+                                                  kMdsVolts,      kPathSignalVolts, kEmeSignalVolts};
 const std::vector<std::size_t> kDopplerResultOrder = {kRawShift, kCorrection, kDopplerSumItem};
 
 std::string trimmed(std::string_view s) {
@@ -86,6 +89,22 @@ bool onMainScreen(AntennaType type, std::size_t item) {
 
 std::string limitsWords(const FieldState& fields, FieldId f) {
   return spokenText(fields.limitsText[static_cast<std::size_t>(limitsEntryFor(f))]);
+}
+
+// What a change on the main screen is said in: the leading results, the
+// input committed (if any), the other inputs, the later results; only what
+// the screen shows for the antenna type.
+std::vector<std::size_t> mainOrder(AntennaType type, FieldId committed) {
+  std::vector<std::size_t> order;
+  auto add = [&](std::size_t i) {
+    if (onMainScreen(type, i)) order.push_back(i);
+  };
+  for (std::size_t i : kMainResultOrder) add(i);
+  if (committed != 0) add(static_cast<std::size_t>(committed));
+  for (FieldId g = kFirstMainInput; g <= kLastMainInput; ++g)
+    if (g != committed) add(static_cast<std::size_t>(g));
+  for (std::size_t i : kMainLaterOrder) add(i);
+  return order;
 }
 
 void join(std::string& list, const std::string& part) {
@@ -178,24 +197,13 @@ void Announcer::committed(const FieldState& fields, FieldId f, bool stored, std:
     say(list);
     return;
   }
-  std::vector<std::size_t> order;
-  for (std::size_t i : kMainResultOrder)
-    if (onMainScreen(fields.antennaType, i)) order.push_back(i);
-  order.push_back(at);
-  for (FieldId g = kFirstMainInput; g <= kLastMainInput; ++g)
-    if (g != f && onMainScreen(fields.antennaType, static_cast<std::size_t>(g))) order.push_back(static_cast<std::size_t>(g));
-  const std::string list = changes(order);
+  const std::string list = changes(mainOrder(fields.antennaType, f));
   say(list.empty() ? item(at) + ", no change" : list);
 }
 
 void Announcer::antennaTypeChanged(const FieldState& fields) {
-  std::vector<std::size_t> order;
-  for (std::size_t i : kMainResultOrder)
-    if (onMainScreen(fields.antennaType, i)) order.push_back(i);
-  for (FieldId g = kFirstMainInput; g <= kLastMainInput; ++g)
-    if (onMainScreen(fields.antennaType, static_cast<std::size_t>(g))) order.push_back(static_cast<std::size_t>(g));
   std::string sentence = "Antenna type " + std::string(antennaTypeWords(fields.antennaType));
-  const std::string list = changes(order);
+  const std::string list = changes(mainOrder(fields.antennaType, 0));
   if (!list.empty()) sentence += ", " + list;
   say(sentence);
 }

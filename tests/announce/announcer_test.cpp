@@ -123,6 +123,9 @@ TEST(Announcer, ACommitSaysTheResultsThatChangedLinkFiguresFirst) {
   EXPECT_TRUE(system == std::string::npos || (eme < system && system < frequency)) << s;
   EXPECT_EQ(s.find("Bandwidth"), std::string::npos) << s;
   EXPECT_EQ(s.find("First stage"), std::string::npos) << s;
+  // The voltages restate the signals: they come last, after the inputs.
+  const std::size_t volts = s.find("Path signal in volts");
+  EXPECT_TRUE(volts != std::string::npos && frequency < volts) << s;
 
   // The same value again changes nothing.
   l.commit(kFrequency, 432);
