@@ -19,14 +19,12 @@ using namespace field;
 // Said after the inputs that changed come the figures that mostly restate
 // others (the voltages of signals said in dBm) or matter less often: a long
 // sentence can be cut short by the listener once the first figures are heard.
-constexpr std::size_t kMoonNoiseItem = field::kLastField + 1;
-constexpr std::size_t kDopplerSumItem = field::kLastField + 2;
-const std::vector<std::size_t> kMainResultOrder = {
-    kEmeSnr,     kEmeSignal,         kPathSnr,          kPathSignal,  kRangeFor10dB, kMds,
-    kSystemTemp, kCascadeNoiseFigure, kCascadeNoiseTemp, kOverallGain, kEmePathLoss,  kMoonNoiseLoss};
-const std::vector<std::size_t> kMainLaterOrder = {kMoonNoiseItem, kRxBeamwidth,     kTxBeamwidth,
-                                                  kMdsVolts,      kPathSignalVolts, kEmeSignalVolts};
-const std::vector<std::size_t> kDopplerResultOrder = {kRawShift, kCorrection, kDopplerSumItem};
+const std::vector<std::size_t> kMainResultOrder = {kEmeSnr,           kEmeSignal,   kPathSnr,     kPathSignal,
+                                                   kRangeFor10dB,     kMds,         kSystemTemp,  kCascadeNoiseFigure,
+                                                   kCascadeNoiseTemp, kOverallGain, kEmePathLoss, kMoonNoiseLoss};
+const std::vector<std::size_t> kMainLaterOrder = {Announcer::kMoonNoise, kRxBeamwidth,   kTxBeamwidth, kMdsVolts,
+                                                  kPathSignalVolts,      kEmeSignalVolts};
+const std::vector<std::size_t> kDopplerResultOrder = {kRawShift, kCorrection, Announcer::kDopplerSum};
 
 std::string trimmed(std::string_view s) {
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
@@ -43,8 +41,8 @@ std::string spokenText(std::string_view screen) {
   for (std::size_t i = 0; i < t.size(); ++i) {
     const char c = t[i];
     if (c == ' ' && !out.empty() && out.back() == ' ') continue;
-    const bool startsNumber = c == '-' && i + 1 < t.size() && ((t[i + 1] >= '0' && t[i + 1] <= '9') || t[i + 1] == '.') &&
-                              (i == 0 || t[i - 1] == ' ');
+    const bool startsNumber = c == '-' && i + 1 < t.size() &&
+                              ((t[i + 1] >= '0' && t[i + 1] <= '9') || t[i + 1] == '.') && (i == 0 || t[i - 1] == ' ');
     if (startsNumber)
       out += "\u2212";
     else
@@ -58,13 +56,18 @@ std::string spokenText(std::string_view screen) {
 // after formatting), else the unit the value is kept in, written as read.
 std::string unitWords(const FieldState& scratch, FieldId f) {
   switch (f) {
-    case kBandwidth: return spokenText(bandwidthUnitText[static_cast<std::size_t>(scratch.bandwidthUnit)]);
-    case kPowerWatts: return spokenText(powerUnitText[static_cast<std::size_t>(scratch.powerUnit)]);
+    case kBandwidth:
+      return spokenText(bandwidthUnitText[static_cast<std::size_t>(scratch.bandwidthUnit)]);
+    case kPowerWatts:
+      return spokenText(powerUnitText[static_cast<std::size_t>(scratch.powerUnit)]);
     case kMdsVolts:
     case kPathSignalVolts:
-    case kEmeSignalVolts: return spokenText(voltageUnitText[static_cast<std::size_t>(scratch.voltageUnit)]);
-    case kRangeFor10dB: return spokenText(scratch.distanceUnitText);
-    default: break;
+    case kEmeSignalVolts:
+      return spokenText(voltageUnitText[static_cast<std::size_t>(scratch.voltageUnit)]);
+    case kRangeFor10dB:
+      return spokenText(scratch.distanceUnitText);
+    default:
+      break;
   }
   const std::string_view unit = fieldName(f).unit;
   if (unit == "degC") return "\u00B0C";
@@ -121,7 +124,6 @@ std::string Announcer::valueWords(const FieldState& fields, double value, FieldI
 }
 
 Announcer::Texts Announcer::textsOf(const FieldState& fields, const CalcState& calc) {
-  static_assert(kMoonNoise == kMoonNoiseItem && kDopplerSum == kDopplerSumItem);
   FieldState scratch = fields;
   Texts t;
   for (FieldId f = kFirstField; f <= kLastField; ++f)
@@ -161,8 +163,8 @@ void Announcer::recalculated(const FieldState& fields, const CalcState& calc) {
 
 void Announcer::mainScreenShown(const FieldState& fields) {
   said_ = latest_;
-  say("Main screen, antenna type " + std::string(antennaTypeWords(fields.antennaType)) + ", " + item(kEmeSnr) +
-      ", " + item(kPathSnr));
+  say("Main screen, antenna type " + std::string(antennaTypeWords(fields.antennaType)) + ", " + item(kEmeSnr) + ", " +
+      item(kPathSnr));
 }
 
 void Announcer::dopplerOpened(const FieldState& fields) {
@@ -170,8 +172,8 @@ void Announcer::dopplerOpened(const FieldState& fields) {
   for (FieldId f = kFirstDopplerInput; f <= kLastDopplerInput; ++f) join(list, item(static_cast<std::size_t>(f)));
   for (std::size_t i : kDopplerResultOrder) join(list, item(i));
   said_ = latest_;
-  say("EME Doppler screen at " + valueWords(fields, fields.fieldValues[kFrequency], kFrequency) +
-      ", Escape to exit. " + list);
+  say("EME Doppler screen at " + valueWords(fields, fields.fieldValues[kFrequency], kFrequency) + ", Escape to exit. " +
+      list);
 }
 
 void Announcer::fieldEntered(const FieldState& fields, FieldId f) {
@@ -184,8 +186,8 @@ void Announcer::committed(const FieldState& fields, FieldId f, bool stored, std:
   if (!stored) {
     said_ = latest_;
     const bool number = convertNumber(trimmed(typed)).result == 0;
-    say(std::string("refused: ") + (number ? "outside the limits " + limitsWords(fields, f) : "not a number") +
-        ", " + itemName(at) + " stays " + latest_[at]);
+    say(std::string("refused: ") + (number ? "outside the limits " + limitsWords(fields, f) : "not a number") + ", " +
+        itemName(at) + " stays " + latest_[at]);
     return;
   }
   if (f >= kFirstDopplerInput) {

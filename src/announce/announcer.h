@@ -20,9 +20,9 @@
 namespace orbivex {
 
 struct Announcement {
-  std::string sentence;            // always set: one line to say
-  std::vector<std::string> page;   // the help page now shown, one entry a line; empty elsewhere
-  bool pageIsNew = false;          // the page was opened or turned, not only moved by a line
+  std::string sentence;           // always set: one line to say
+  std::vector<std::string> page;  // the help page now shown, one entry a line; empty elsewhere
+  bool pageIsNew = false;         // the page was opened or turned, not only moved by a line
 };
 
 class Announcer {
@@ -56,12 +56,14 @@ class Announcer {
   // the unit beside it ("1296.0 MHz", "-139.2 dBm" with a minus sign).
   static std::string valueWords(const FieldState& fields, double value, FieldId f);
 
- private:
-  // Everything that can be said of a recalculation, in its spoken text:
-  // fields 1..47, then the Moon noise temperature and the Doppler sum.
+  // What can be said of a recalculation: fields 1..47 by their ids, then
+  // the two shown values that are no fields.
   static constexpr std::size_t kMoonNoise = field::kLastField + 1;
   static constexpr std::size_t kDopplerSum = field::kLastField + 2;
-  using Texts = std::array<std::string, field::kLastField + 3>;
+
+ private:
+  // The spoken text of each of them.
+  using Texts = std::array<std::string, kDopplerSum + 1>;
 
   static Texts textsOf(const FieldState& fields, const CalcState& calc);
   static std::string itemName(std::size_t item);

@@ -141,8 +141,8 @@ TEST(Announcer, OnlyWhatTheScreenShowsForTheAntennaTypeIsSaid) {
     AntennaType type;
     bool sizes, beamwidths;
   };
-  const Case cases[] = {{AntennaType::Dish, true, true}, {AntennaType::Yagi, true, false},
-                        {AntennaType::Other, false, false}};
+  const Case cases[] = {
+      {AntennaType::Dish, true, true}, {AntennaType::Yagi, true, false}, {AntennaType::Other, false, false}};
   for (const Case& c : cases) {
     Listener l;
     l.fields.antennaType = c.type;

@@ -38,7 +38,8 @@ struct Heard {
   }
   // What field f's cells show, as it is said: trimmed, a minus sign for "-".
   std::string cells(FieldId f) const {
-    std::string t = platform.vga().cellsText(fieldColumn[static_cast<std::size_t>(f)], fieldRow[static_cast<std::size_t>(f)], 6);
+    std::string t =
+        platform.vga().cellsText(fieldColumn[static_cast<std::size_t>(f)], fieldRow[static_cast<std::size_t>(f)], 6);
     while (!t.empty() && t.front() == ' ') t.erase(0, 1);
     while (!t.empty() && t.back() == ' ') t.pop_back();
     if (!t.empty() && t[0] == '-') t.replace(0, 1, "\u2212");
@@ -78,8 +79,12 @@ TEST(Announcements, AFieldIsSaidAsItsCellsShowIt) {
     const char* keys;
     FieldId field;
   };
-  const Case cases[] = {{"h", kStage1NoiseTemp}, {"l", kStage2NoiseTemp}, {"y", kStage3NoiseTemp},
-                        {"r", kRxGain},         {"t", kTxGain},         {"<Up>", kMoonDistance},
+  const Case cases[] = {{"h", kStage1NoiseTemp},
+                        {"l", kStage2NoiseTemp},
+                        {"y", kStage3NoiseTemp},
+                        {"r", kRxGain},
+                        {"t", kTxGain},
+                        {"<Up>", kMoonDistance},
                         {"<Down><Down>", kStage1NoiseFigure}};
   for (const Case& c : cases) {
     Heard h(c.keys);
@@ -157,14 +162,15 @@ std::vector<std::string> linesOf(const std::string& text) {
 
 TEST(Announcements, AnnounceWritesOneLineASentence) {
   std::string out;
-  ASSERT_EQ(runBinaryOutput("--headless --announce --keys 'F432   <Enter>B2.5   <Enter>P1000  <Enter><F3><A-X>'", out), 0);
+  ASSERT_EQ(runBinaryOutput("--headless --announce --keys 'F432   <Enter>B2.5   <Enter>P1000  <Enter><F3><A-X>'", out),
+            0);
   const std::vector<std::string> lines = linesOf(out);
   // Exact where the sentence holds typed values and limits only; the
   // results are checked for their order and the stored input.
   struct Line {
     const char* text;
-    bool whole;             // the whole line, else its start
-    const char* contains;   // also found in the line, if set
+    bool whole;            // the whole line, else its start
+    const char* contains;  // also found in the line, if set
   };
   const Line expected[] = {
       {"Main screen, antenna type dish, EME SNR ", false, ", Path SNR "},
