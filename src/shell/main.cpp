@@ -1,6 +1,7 @@
 // orbivex: entry point. Reads the command line, picks the back end, runs the
 // calculator and saves what the options ask for when the run stops.
 
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -168,7 +169,14 @@ int main(int argc, char** argv) {
   });
   Calculator calculator(*platform);
   calculator.setStartInputs(startInputs);
-  if (options.announce) calculator.setAnnouncer(&announcer);
+  if (options.announce) {
+    calculator.setAnnouncer(&announcer);
+#ifdef SIGPIPE
+    // A reader that goes away (the speech synthesiser closed) silences the
+    // announcements; it does not end the calculator and lose the station.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
+  }
   if (!options.csv.empty() || options.announce)
     calculator.setRecalculationObserver([&](const FieldState& fields, const CalcState& calc) {
       if (!options.csv.empty()) trace.row(fields, calc);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,8 +23,9 @@ using namespace field;
 // A session on the headless back end, optionally with an announcer fed the
 // way the entry points feed it.
 struct Heard {
-  explicit Heard(const std::string& keys, bool listening = true) {
+  explicit Heard(const std::string& keys, bool listening = true, std::optional<FaultInjection> fault = {}) {
     platform.setEchoConsole(false);
+    if (fault) calc.injectFault(*fault);
     if (listening) {
       calc.setAnnouncer(&announcer);
       calc.setRecalculationObserver([this](const FieldState& f, const CalcState& c) { announcer.recalculated(f, c); });
@@ -112,6 +114,25 @@ TEST(Announcements, ARefusalIsSaidBesideTheTone) {
   EXPECT_EQ(n.heard.back().sentence, "refused: not a number, Frequency stays 1296.0 MHz");
 }
 
+TEST(Announcements, TheEndIsSaidWithTheExitReport) {
+  Heard plain("<A-X>");
+  EXPECT_EQ(plain.heard.back().sentence, "orbivex ended");
+  // A crash: the report's lines as the console has them, then the key to press.
+  struct Case {
+    FaultKind kind;
+    int code;
+  };
+  for (const Case& c : {Case{FaultKind::Overflow, 205}, Case{FaultKind::DivideByZero, 200}}) {
+    Heard h("F432   <Enter>", true, FaultInjection{Step::Cascade, c.kind});
+    ASSERT_TRUE(h.calc.ended());
+    EXPECT_EQ(h.calc.termination()->exitCode, c.code);
+    std::string report;
+    for (const std::string& line : h.platform.consoleLines()) report += line + " ";
+    EXPECT_EQ(h.heard.back().sentence, report + "Press a key to quit.");
+    EXPECT_EQ(h.heard.back().sentence.rfind("The programme has crashed! Error Address = ", 0), 0u);
+  }
+}
+
 TEST(Announcements, TheHelpPageSaidIsThePageShown) {
   Heard h("<F1>");
   ASSERT_FALSE(h.heard.empty());
@@ -193,6 +214,20 @@ TEST(Announcements, AnnounceWritesOneLineASentence) {
       EXPECT_EQ(lines[i].rfind(e.text, 0), 0u) << lines[i];
     if (e.contains) EXPECT_NE(lines[i].find(e.contains), std::string::npos) << lines[i];
   }
+}
+
+TEST(Announcements, AReaderThatGoesAwayEndsNothing) {
+  Scratch s;
+  // The reader takes one line and closes the pipe; the program types on,
+  // ends with Alt+X and saves the station.
+  const std::string cmd = "set -o pipefail; " + std::string(ORBIVEX_BINARY) + " --headless --announce --station " +
+                          s.path("station.json") + " --keys 'F432   <Enter><F5><Esc><F1> <Esc><A-X>' | head -n 1 >" +
+                          s.path("heard.txt");
+  const int raw = std::system(("bash -c \"" + cmd + "\"").c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 0);
+  EXPECT_EQ(readAll(s.path("heard.txt")).rfind("Main screen, ", 0), 0u);
+  EXPECT_NE(readAll(s.path("station.json")).find("\"frequency\": 432"), std::string::npos);
 }
 
 TEST(Announcements, WithoutTheOptionNothingIsWrittenAndTheScreenIsTheSame) {
