@@ -10,11 +10,22 @@
   const page = document.getElementById('spoken-page');
 
   // A new node for every sentence, so that the same sentence twice (the
-  // same field asked for again) is read twice.
+  // same field asked for again) is read twice. A key can bring more than
+  // one (a commit, then the field the cursor comes to): they stand
+  // together, each read, until the next key's sentences replace them.
+  let sameKey = false;
+  document.addEventListener('keydown', () => {
+    sameKey = false;
+  }, true);
   function saySentence(text) {
     const p = document.createElement('p');
     p.textContent = text;
-    sentence.replaceChildren(p);
+    if (sameKey) {
+      sentence.append(p);
+    } else {
+      sentence.replaceChildren(p);
+      sameKey = true;
+    }
   }
 
   function lineNode(text) {

@@ -64,23 +64,27 @@ describe('announcements in the page', () => {
       assert.equal(region.live, 'polite');
       assert.equal(await page.evaluate(() => document.getElementById('spoken').previousElementSibling.id), 'frame',
                    'the region follows the canvas');
-      // The first announcement is there as soon as the program waits.
+      // The first announcements are there as soon as the program waits.
       const {texts} = await accessible(page, '#spoken-sentence');
-      assert.deepEqual(texts, [nativeAnnouncements('').pop()]);
+      assert.deepEqual(texts, nativeAnnouncements(''));
     });
   });
 
-  test('after each key the region holds the sentence the native program says last', async () => {
-    const steps = ['F', '432   <Enter>', 'B', '2.5   <Enter>', 'P1000  <Enter>', '<F3>', 'F', 'F', '<F5>', '30<Enter>',
-                   '<Esc>'];
+  test('after each key the region holds the sentences the native program says for it', async () => {
+    const steps = ['F', '432   <Enter>', 'B', '2.5   <Enter>', 'P', '1000  <Enter>', '<F3>', 'F', 'F', '<Down>',
+                   '<F5>', '30<Enter>', '<Esc>'];
     await withPage(async (page) => {
       let script = '';
+      let before = nativeAnnouncements('').length;
       for (const step of steps) {
         script += step;
         await h.typeScript(page, step);
-        const expected = nativeAnnouncements(script).pop();
+        const native = nativeAnnouncements(script);
+        const expected = native.slice(before);
+        before = native.length;
+        assert.ok(expected.length >= 1, `the native program says something after ${script}`);
         const {texts} = await accessible(page, '#spoken-sentence');
-        assert.deepEqual(texts, [expected], `after ${script}`);
+        assert.deepEqual(texts, expected, `after ${script}`);
       }
     });
   });
@@ -110,7 +114,10 @@ describe('announcements in the page', () => {
       // Closed, the block goes with the help.
       await h.typeScript(page, '<Esc>');
       assert.deepEqual((await accessible(page, '#spoken-page')).texts, []);
-      assert.match((await accessible(page, '#spoken-sentence')).texts[0], /^Frequency, |^First stage input loss, /);
+      // The main screen is back, and the field on it.
+      const back = nativeAnnouncements('<F1><PgDn><Down><Esc>').slice(-2);
+      assert.match(back[0], /^Main screen, /);
+      assert.deepEqual((await accessible(page, '#spoken-sentence')).texts, back);
     });
   });
 });

@@ -8,11 +8,13 @@ namespace {
 
 // The page's script takes the lines of the page as one text, one line to
 // each line break; a page without the script ignores them.
+// clang-format off
 EM_JS(void, jsAnnounce, (const char* sentence, const char* page, int pageIsNew), {
-  if (typeof Module.onOrbivexAnnounce != = 'function') return;
+  if (typeof Module.onOrbivexAnnounce !== 'function') return;
   const text = UTF8ToString(page);
-  Module.onOrbivexAnnounce(UTF8ToString(sentence), text == = '' ? [] : text.split('\n'), pageIsNew != = 0);
+  Module.onOrbivexAnnounce(UTF8ToString(sentence), text === '' ? [] : text.split('\n'), pageIsNew !== 0);
 });
+// clang-format on
 
 }  // namespace
 
