@@ -3,10 +3,10 @@
 #include <cstdint>
 
 #include "calc/doppler.h"
-#include "display/platform/cp437.h"
 #include "fields/field_names.h"
 #include "fields/format_value.h"
 #include "fields/number_text.h"
+#include "platform/cp437.h"
 
 namespace orbivex {
 

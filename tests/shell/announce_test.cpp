@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "announce/announcer.h"
-#include "display/platform/headless/headless_platform.h"
 #include "fields/field_names.h"
+#include "headless/headless_platform.h"
 #include "process.h"
 #include "shell/calculator.h"
 
