@@ -99,9 +99,9 @@ Vertex parabolaVertex(double before, double middle, double after, double h) {
 double placeApogee(double guess, double before, double middle, double after, double deltaTDays) {
   double t = guess + parabolaVertex(before, middle, after, kApogeeSearchStepDays).offset;
   const double h = kApogeeNarrowDays;
-  const Vertex narrow = parabolaVertex(distanceKm(t - h + deltaTDays, kNarrowSeries),
-                                       distanceKm(t + deltaTDays, kNarrowSeries),
-                                       distanceKm(t + h + deltaTDays, kNarrowSeries), h);
+  const Vertex narrow =
+      parabolaVertex(distanceKm(t - h + deltaTDays, kNarrowSeries), distanceKm(t + deltaTDays, kNarrowSeries),
+                     distanceKm(t + h + deltaTDays, kNarrowSeries), h);
   t += narrow.offset;
   if (narrow.curvature >= 0.0) return t;
   // The two cut series differ by terms too slow to bend the curve: the

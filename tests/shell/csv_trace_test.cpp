@@ -57,8 +57,8 @@ TEST(CsvTrace, OneRowPerRecalculationWithNamedColumns) {
   EXPECT_EQ(rows[3][static_cast<std::size_t>(size)], "4");
   // Twice the receiving dish's diameter is four times its gain: 6 dB more
   // EME signal, the noise nearly unchanged.
-  const double gained = std::stod(rows[3][static_cast<std::size_t>(snr)]) -
-                        std::stod(rows[2][static_cast<std::size_t>(snr)]);
+  const double gained =
+      std::stod(rows[3][static_cast<std::size_t>(snr)]) - std::stod(rows[2][static_cast<std::size_t>(snr)]);
   EXPECT_NEAR(gained, 6.02, 0.1);
 }
 
@@ -130,8 +130,7 @@ TEST(CsvTrace, EachRowNamesItsEvent) {
     // A refused entry leaves the values as they were.
     for (std::size_t r = 1; r < t.rows.size(); ++r)
       if (c.events[r] == "refused")
-        EXPECT_TRUE(std::equal(t.rows[r].begin() + 1, t.rows[r].end() - 1, t.rows[r - 1].begin() + 1))
-            << "row " << r;
+        EXPECT_TRUE(std::equal(t.rows[r].begin() + 1, t.rows[r].end() - 1, t.rows[r - 1].begin() + 1)) << "row " << r;
   }
 }
 
@@ -193,8 +192,8 @@ TEST(CsvTrace, ATraceThatCannotBeWrittenExitsOneAndKeepsTheOldFile) {
   std::string keys;
   for (int i = 1; i <= 20; ++i) keys += "R" + std::to_string(i) + "<Enter>";
   const std::string err = s.path("err.txt");
-  const std::string command = "ulimit -f 1; trap '' XFSZ; exec " + std::string(ORBIVEX_BINARY) +
-                              " --headless --csv " + csv + " --keys '" + keys + "' 2>" + err;
+  const std::string command = "ulimit -f 1; trap '' XFSZ; exec " + std::string(ORBIVEX_BINARY) + " --headless --csv " +
+                              csv + " --keys '" + keys + "' 2>" + err;
   const int raw = std::system(("sh -c \"" + command + "\"").c_str());
   ASSERT_TRUE(WIFEXITED(raw));
   EXPECT_EQ(WEXITSTATUS(raw), 1);
