@@ -47,7 +47,7 @@ int fail(const std::string& message) {
 // commit them, before anything is shown. An empty string when all is well,
 // else the error.
 std::string gatherStartInputs(const orbivex::Options& options, orbivex::InputSet& inputs, std::string& baseline,
-                              bool& stationExists) {
+                              bool& stationExists, std::optional<orbivex::MoonTraceColumns>& traceMoon) {
   using namespace orbivex;
   if (!options.station.empty()) {
     std::string error;
@@ -55,23 +55,29 @@ std::string gatherStartInputs(const orbivex::Options& options, orbivex::InputSet
     if (!loaded) return options.station + ": " + error;
     inputs = *loaded;
   }
+#ifdef ORBIVEX_HAVE_EPHEMERIS
+  std::optional<MoonView> view;
+#endif
   if (!options.moon.empty() || !options.at.empty()) {
 #ifdef ORBIVEX_HAVE_EPHEMERIS
     if (options.moon.empty()) return "--at needs --moon";
     std::string error;
     const std::optional<GeoPosition> place = parsePlace(options.moon, error);
     if (!place) return "--moon: " + error;
-    double julianDay = 0;
-    if (options.at.empty()) {
-      const auto now = std::chrono::system_clock::now().time_since_epoch();
-      julianDay = julianDayFromUnixSeconds(std::chrono::duration<double>(now).count());
-    } else {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const double nowJulianDay = julianDayFromUnixSeconds(std::chrono::duration<double>(now).count());
+    double julianDay = nowJulianDay;
+    if (!options.at.empty()) {
       const std::optional<double> when = parseUtcTime(options.at, error);
       if (!when) return "--at: " + error;
       julianDay = *when;
     }
+    if (const std::string note = ephemerisRangeNote(julianDay, nowJulianDay); !note.empty())
+      std::cerr << "orbivex: --at: " << note << "\n";
+    view = moonView(*place, julianDay);
+    traceMoon = MoonTraceColumns{utcText(julianDay), [moon = *view](double mhz) { return echoDopplerHz(moon, mhz); }};
     std::vector<std::string> notes;
-    const InputSet moon = moonInputs(moonView(*place, julianDay), notes);
+    const InputSet moon = moonInputs(*view, notes);
     for (const std::string& note : notes) std::cerr << "orbivex: --moon: " << note << "\n";
     inputs.values.insert(inputs.values.end(), moon.values.begin(), moon.values.end());
 #else
@@ -93,6 +99,9 @@ std::string gatherStartInputs(const orbivex::Options& options, orbivex::InputSet
            ": the values lead to an arithmetic fault";
   }
   baseline = stationText(fields);
+#ifdef ORBIVEX_HAVE_EPHEMERIS
+  if (view) std::cerr << "orbivex: --moon: " << dopplerComparison(*view, fields.fieldValues) << "\n";
+#endif
   return "";
 }
 
@@ -134,13 +143,17 @@ int main(int argc, char** argv) {
   InputSet startInputs;
   std::string stationBaseline;
   bool stationExists = false;
-  if (const std::string error = gatherStartInputs(options, startInputs, stationBaseline, stationExists);
+  std::optional<MoonTraceColumns> traceMoon;
+  if (const std::string error = gatherStartInputs(options, startInputs, stationBaseline, stationExists, traceMoon);
       !error.empty())
     return fail(error);
   CsvTrace trace;
   if (!options.csv.empty()) {
     std::string error;
-    if (!trace.open(options.csv, error)) return fail("cannot write " + options.csv + ": " + error);
+    if (!trace.open(options.csv, error, traceMoon)) {
+      std::cerr << "orbivex: cannot write " << options.csv << ": " << error << "\n";
+      return kOutputFailed;
+    }
   }
 
   std::unique_ptr<Platform> platform;
@@ -178,15 +191,17 @@ int main(int argc, char** argv) {
 #endif
   }
   if (!options.csv.empty() || options.announce)
-    calculator.setRecalculationObserver([&](const FieldState& fields, const CalcState& calc) {
-      if (!options.csv.empty()) trace.row(fields, calc);
+    calculator.setRecalculationObserver([&](const FieldState& fields, const CalcState& calc, Recalculation why) {
+      if (!options.csv.empty()) trace.row(fields, calc, why);
       if (options.announce) announcer.recalculated(fields, calc);
     });
   const int status = calculator.run(options.colourArgs);
 
   bool written = true;
-  if (!options.csv.empty() && !trace.close()) {
-    std::cerr << "orbivex: cannot write " << options.csv << "\n";
+  if (std::string error; !options.csv.empty() && !trace.close(error)) {
+    // The trace replaces a file whole or not at all.
+    std::cerr << "orbivex: cannot write " << options.csv << ": " << error
+              << " (a file of that name is left as it was)\n";
     written = false;
   }
   if (!options.station.empty() && calculator.endedByUser()) {

@@ -70,7 +70,8 @@ int main(int argc, char** argv) {
   calculator.setAnnouncer(&announcer);
   // Kept after every recalculation, so that closing the page loses nothing.
   std::string kept;
-  calculator.setRecalculationObserver([&kept, &announcer](const FieldState& fields, const CalcState& calc) {
+  calculator.setRecalculationObserver([&kept, &announcer](const FieldState& fields, const CalcState& calc,
+                                                          Recalculation) {
     std::string text = stationText(fields);
     if (text != kept && storeText(kStationKey, text)) kept = std::move(text);
     announcer.recalculated(fields, calc);

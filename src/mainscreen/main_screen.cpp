@@ -191,10 +191,11 @@ CommitOutcome MainScreen::recalculate() {
   const FieldId f = nav.currentField;
   const std::string typed = display.readScreenText(fieldColumn[at(f)] - 1, fieldRow[at(f)], 6);
   const CommitOutcome outcome = commitEntry(fields, monitor, f, typed);
-  if (outcome == CommitOutcome::Refused) display.errorTone();
+  const bool refused = outcome == CommitOutcome::Refused;
+  if (refused) display.errorTone();
   // Derived values and every result, then the display.
   moveCursorTo(computeResults(f, fields, calc, monitor, nav.currentField));
-  if (observer && *observer) (*observer)(fields, calc);
+  if (observer && *observer) (*observer)(fields, calc, refused ? Recalculation::Refused : Recalculation::Commit);
   drawAllFields();
   nav.entryPending = false;
   return outcome;
@@ -202,7 +203,7 @@ CommitOutcome MainScreen::recalculate() {
 
 void MainScreen::refreshResults() {
   moveCursorTo(computeResults(0, fields, calc, monitor, nav.currentField));
-  if (observer && *observer) (*observer)(fields, calc);
+  if (observer && *observer) (*observer)(fields, calc, Recalculation::Commit);
   drawAllFields();
 }
 

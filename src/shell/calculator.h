@@ -17,6 +17,7 @@
 #include "fields/field_table.h"
 #include "fields/input_set.h"
 #include "fields/navigation.h"
+#include "fields/recalculation.h"
 #include "help/help_viewer.h"
 #include "mainscreen/main_screen.h"
 #include "shell/exit_report.h"
@@ -52,9 +53,8 @@ class Calculator {
   void setStartInputs(InputSet inputs) { startInputs_ = std::move(inputs); }
 
   // Called after every recalculation of the main or the Doppler screen, with
-  // the values then in use.
-  using RecalculationObserver = std::function<void(const FieldState&, const CalcState&)>;
-  void setRecalculationObserver(RecalculationObserver observer) { observer_ = std::move(observer); }
+  // the values then in use; those before the first key are told as Start.
+  void setRecalculationObserver(RecalculationObserver observer);
 
   // Told of what the user meets besides the recalculations (the field the
   // cursor comes to, each commit, the help pages, the end), when set. Its
@@ -106,6 +106,8 @@ class Calculator {
   bool graphicsReady_ = false;
   std::optional<Termination> termination_;
   InputSet startInputs_;
+  // What the screens call: the caller's observer, told Start while the
+  // program has not yet waited for a key.
   RecalculationObserver observer_;
   Announcer* announcer_ = nullptr;
   // What was last announced of where the user is: the screen (nothing yet,
@@ -113,6 +115,7 @@ class Calculator {
   enum class ShownScreen { None, Main, Doppler };
   ShownScreen announcedScreen_ = ShownScreen::None;
   FieldId announcedField_ = 0;
+  bool waitedForKey_ = false;
   bool injectOutOfMemory_ = false;
   bool waitingInMainLoop_ = false;
 };

@@ -63,8 +63,18 @@ Options parseOptions(const std::vector<std::string>& args) {
       if (!value(o.csv)) return o;
     } else if (a == "--moon") {
       if (!value(o.moon)) return o;
+      // Left out, --moon is off; given, it must say where.
+      if (o.moon.empty()) {
+        o.error = "--moon needs a place (a locator such as JO01ab, or LAT,LON), not an empty value";
+        return o;
+      }
     } else if (a == "--at") {
       if (!value(o.at)) return o;
+      // Left out, --at means now; given, it must say when.
+      if (o.at.empty()) {
+        o.error = "--at needs a time such as 2026-12-22T18:00Z, not an empty value";
+        return o;
+      }
     } else if (a == "--announce") {
       o.announce = true;
     } else if (a == "--fullscreen") {
@@ -78,6 +88,8 @@ Options parseOptions(const std::vector<std::string>& args) {
       return o;
     }
   }
+  // Lines of speech and rows of numbers on one stream would garble both.
+  if (o.announce && o.csv == "-") o.error = "--announce and --csv - both write to standard output; give --csv a file";
   return o;
 }
 
@@ -130,6 +142,7 @@ std::string usageText() {
          "                       ephemeris; PLACE is a locator (JO01ab) or LAT,LON\n"
          "  --at TIME            the time for --moon, e.g. 2026-12-22T18:00Z (default now)\n"
          "  --csv FILE           write every input and result after each recalculation\n"
+         "                       to FILE (- for standard output)\n"
          "  --announce           say what happens in sentences on standard output, one a\n"
          "                       line, for a screen reader or speech synthesiser\n"
          "  -h, --help           print this text and exit\n"

@@ -108,7 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (a.sentence.empty()) fail("an empty announcement");
   });
   calc.setAnnouncer(&announcer);
-  calc.setRecalculationObserver([&](const FieldState& f, const CalcState& c) { announcer.recalculated(f, c); });
+  calc.setRecalculationObserver(
+      [&](const FieldState& f, const CalcState& c, Recalculation) { announcer.recalculated(f, c); });
   platform.setPollObserver([&] { checkInvariants(calc, platform); });
   calc.run({});
   checkInvariants(calc, platform);

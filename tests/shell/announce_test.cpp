@@ -14,6 +14,7 @@
 #include "headless/headless_platform.h"
 #include "process.h"
 #include "shell/calculator.h"
+#include "shell/options.h"
 
 namespace orbivex::testing {
 namespace {
@@ -28,7 +29,8 @@ struct Heard {
     if (fault) calc.injectFault(*fault);
     if (listening) {
       calc.setAnnouncer(&announcer);
-      calc.setRecalculationObserver([this](const FieldState& f, const CalcState& c) { announcer.recalculated(f, c); });
+      calc.setRecalculationObserver(
+          [this](const FieldState& f, const CalcState& c, Recalculation) { announcer.recalculated(f, c); });
     }
     EXPECT_TRUE(platform.addScript(keys)) << keys;
     calc.run({});
@@ -179,6 +181,26 @@ std::vector<std::string> linesOf(const std::string& text) {
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
+}
+
+TEST(Announcements, TheOptionAndWhatItCannotShareStandardOutputWith) {
+  struct Case {
+    std::vector<std::string> args;
+    bool announce, accepted;
+  };
+  const Case cases[] = {{{"--announce"}, true, true},
+                        {{"--headless", "--announce", "--csv", "t.csv"}, true, true},
+                        {{"--csv", "-"}, false, true},
+                        {{"--announce", "--csv", "-"}, true, false},
+                        {{"--csv", "-", "--announce"}, true, false}};
+  for (const Case& c : cases) {
+    const Options o = parseOptions(c.args);
+    EXPECT_EQ(o.error.empty(), c.accepted) << o.error;
+    if (c.accepted) EXPECT_EQ(o.announce, c.announce);
+  }
+  std::string errors;
+  EXPECT_EQ(runBinary("--headless --announce --csv -", &errors), 2);
+  EXPECT_NE(errors.find("both write to standard output"), std::string::npos) << errors;
 }
 
 TEST(Announcements, AnnounceWritesOneLineASentence) {
