@@ -115,17 +115,21 @@ bool saveStation(const orbivex::Options& options, const orbivex::LoadedStation& 
   run.atFirstKey = calculator.fieldsAtFirstKey();
   run.atEnd = calculator.fields();
   run.typed = calculator.typedOrder();
-  if (loaded.exists && !stationChangedByUser(run)) return true;
-  const std::string text = stationTextAfterRun(run);
+  std::string text;
+  std::string error;
   const std::string name = escapedText(options.station, kShownPathLength);
   std::string problem;
-  if (!stationFileUnchanged(options.station, loaded)) {
-    problem = name + " changed on disk since it was loaded and is not overwritten";
-  } else if (std::string error; !saveStationFile(options.station, text, error)) {
-    // The file is as it was; the station is not lost either.
-    problem = "cannot save the station to " + name + ": " + error;
-  } else {
-    return true;
+  switch (saveStationAfterRun(options.station, loaded, run, text, error)) {
+    case StationSave::NothingChanged:
+    case StationSave::Saved:
+      return true;
+    case StationSave::ChangedOnDisk:
+      problem = name + " changed on disk since it was loaded and is not overwritten";
+      break;
+    case StationSave::Failed:
+      // The file is as it was; the station is not lost either.
+      problem = "cannot save the station to " + name + ": " + error;
+      break;
   }
   std::cerr << "orbivex: " << problem << "; its inputs were:\n" << text;
   return false;

@@ -291,6 +291,10 @@ std::string stationTextAfterRun(const StationRun& run) {
   const auto rank = [&](FieldId f) -> std::uint64_t { return typed(f) != 0 ? typed(f) + 1 : fileGave(run, f) ? 1 : 0; };
   const auto written = [&](FieldId a, FieldId b) {
     if (rank(a) != rank(b)) return rank(a) > rank(b) ? a : b;
+    // A file people edit keeps the dish or Yagi the screen shows: a size
+    // stays a size when the frequency in the file is changed, as it does
+    // when the frequency is typed.
+    if (followsOtherInputs(a) && run.atEnd.antennaType != AntennaType::Other) return a >= field::kRxSize ? a : b;
     return defaultMember(a) ? a : b;
   };
   const auto valueOf = [&](FieldId f) {

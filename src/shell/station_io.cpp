@@ -34,6 +34,14 @@ bool stationFileUnchanged(const std::string& path, const LoadedStation& loaded) 
   return loaded.exists && now.outcome == InputFile::Outcome::Read && now.bytes == loaded.bytes;
 }
 
+StationSave saveStationAfterRun(const std::string& path, const LoadedStation& loaded, const StationRun& run,
+                                std::string& text, std::string& error) {
+  if (loaded.exists && !stationChangedByUser(run)) return StationSave::NothingChanged;
+  text = stationTextAfterRun(run);
+  if (!stationFileUnchanged(path, loaded)) return StationSave::ChangedOnDisk;
+  return saveStationFile(path, text, error) ? StationSave::Saved : StationSave::Failed;
+}
+
 bool saveStationFile(const std::string& path, const std::string& text, std::string& error) {
   const std::filesystem::path p(path);
   const std::string directory = p.has_parent_path() ? p.parent_path().string() : std::string(".");

@@ -27,6 +27,16 @@ std::optional<LoadedStation> loadStationFile(const std::string& path, std::strin
 // missing. Another instance or an editor may have written it since.
 bool stationFileUnchanged(const std::string& path, const LoadedStation& loaded);
 
+enum class StationSave { NothingChanged, Saved, ChangedOnDisk, Failed };
+
+// The end of a run on FILE: nothing is written when the file exists and the
+// user changed no input; nothing either when FILE changed on disk since it
+// was loaded (ChangedOnDisk: another instance or an editor wrote it, and
+// their change stays). `text` receives the station's text whenever it was
+// to be written, and `error` the reason of a failure.
+StationSave saveStationAfterRun(const std::string& path, const LoadedStation& loaded, const StationRun& run,
+                                std::string& text, std::string& error);
+
 // Writes `text` to FILE atomically: a temporary file in the same folder,
 // flushed, renamed over it (a symbolic link is replaced, its target never
 // written); the file's mode, owner and group are kept where the process may
