@@ -64,14 +64,14 @@ std::string gatherStartInputs(const orbivex::Options& options, orbivex::InputSet
     if (options.moon.empty()) return "--at needs --moon";
     std::string error;
     const std::optional<GeoPosition> place = parsePlace(options.moon, error);
-    if (!place) return "--moon: " + error;
+    if (!place) return "--moon: " + escapedMessage(error, options.moon);
     double julianDay = 0;
     if (options.at.empty()) {
       const auto now = std::chrono::system_clock::now().time_since_epoch();
       julianDay = julianDayFromUnixSeconds(std::chrono::duration<double>(now).count());
     } else {
       const std::optional<double> when = parseUtcTime(options.at, error);
-      if (!when) return "--at: " + error;
+      if (!when) return "--at: " + escapedMessage(error, options.at);
       julianDay = *when;
     }
     std::vector<std::string> notes;

@@ -236,11 +236,12 @@ std::string writeStation(AntennaType type, const std::optional<std::string>& not
 
 double at(const FieldState& s, FieldId f) { return s.fieldValues[static_cast<std::size_t>(f)]; }
 
-bool fileGave(const StationRun& run, FieldId f) {
-  if (run.file == nullptr) return false;
+// The value the file gave `f`, if it gave one.
+std::optional<double> fileValue(const StationRun& run, FieldId f) {
+  if (run.file == nullptr) return std::nullopt;
   for (const InputValue& v : run.file->inputs.values)
-    if (v.field == f) return true;
-  return false;
+    if (v.field == f) return v.value;
+  return std::nullopt;
 }
 
 // The antenna's gain and size follow the frequency and the antenna type
@@ -288,7 +289,7 @@ bool stationChangedByUser(const StationRun& run) {
 std::string stationTextAfterRun(const StationRun& run) {
   const auto typed = [&](FieldId f) { return run.typed[static_cast<std::size_t>(f)]; };
   // Typed beats loaded, and the later typing the earlier one.
-  const auto rank = [&](FieldId f) -> std::uint64_t { return typed(f) != 0 ? typed(f) + 1 : fileGave(run, f) ? 1 : 0; };
+  const auto rank = [&](FieldId f) -> std::uint64_t { return typed(f) != 0 ? typed(f) + 1 : fileValue(run, f) ? 1 : 0; };
   const auto written = [&](FieldId a, FieldId b) {
     if (rank(a) != rank(b)) return rank(a) > rank(b) ? a : b;
     // A file people edit keeps the dish or Yagi the screen shows: a size
@@ -302,7 +303,7 @@ std::string stationTextAfterRun(const StationRun& run) {
     const bool touched = typed(f) != 0 || (pair != 0 && typed(pair) != 0);
     if (touched) return at(run.atEnd, f);
     if (followsOtherInputs(f) && at(run.atEnd, f) != at(run.atFirstKey, f)) return at(run.atEnd, f);
-    return at(run.fromFile, f);
+    return fileValue(run, f).value_or(at(run.fromFile, f));
   };
   return writeStation(run.atEnd.antennaType, run.file ? run.file->notes : std::nullopt, written, valueOf);
 }

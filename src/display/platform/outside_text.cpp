@@ -32,4 +32,13 @@ std::string quotedText(std::string_view text, std::size_t limit) {
   return "\"" + escapedText(text, limit) + "\"";
 }
 
+std::string escapedMessage(std::string_view message, std::string_view value) {
+  // Long enough for any message of the program's own.
+  constexpr std::size_t kOwnText = 160;
+  const std::size_t at = value.empty() ? std::string_view::npos : message.find(value);
+  if (at == std::string_view::npos) return escapedText(message, kOwnText);
+  return escapedText(message.substr(0, at), kOwnText) + escapedText(value) +
+         escapedText(message.substr(at + value.size()), kOwnText);
+}
+
 }  // namespace orbivex

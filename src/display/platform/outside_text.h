@@ -24,4 +24,9 @@ std::string escapedText(std::string_view text, std::size_t limit = kShownValueLe
 // The same in double quotes: "fre\x1b]0q".
 std::string quotedText(std::string_view text, std::size_t limit = kShownValueLength);
 
+// A message that a lower layer built with `value` in it as it came: the
+// value shown as escapedText shows it, and the rest of the message escaped
+// as well (it may hold single bytes of the value).
+std::string escapedMessage(std::string_view message, std::string_view value);
+
 }  // namespace orbivex
