@@ -45,6 +45,13 @@ int fail(const std::string& message) {
   return kBadCommandLine;
 }
 
+// "FILE is not a regular file", "FILE cannot be read: ...", but
+// "FILE: not JSON ...": a reason about the file itself reads as a sentence.
+std::string fileError(const std::string& shownName, const std::string& error) {
+  const bool aboutTheFile = error.rfind("is ", 0) == 0 || error.rfind("cannot ", 0) == 0;
+  return shownName + (aboutTheFile ? " " : ": ") + error;
+}
+
 // The inputs of --station and --moon, checked the way the program will
 // commit them, before anything is shown. An empty string when all is well,
 // else the error. `fromFile` receives the start-up state with the file's
@@ -56,7 +63,7 @@ std::string gatherStartInputs(const orbivex::Options& options, orbivex::InputSet
   if (!options.station.empty()) {
     std::string error;
     station = loadStationFile(options.station, error);
-    if (!station) return stationName + (error.rfind("is ", 0) == 0 ? " " : ": ") + error;
+    if (!station) return fileError(stationName, error);
     inputs = station->station.inputs;
   }
   if (!options.moon.empty() || !options.at.empty()) {
@@ -163,7 +170,7 @@ int main(int argc, char** argv) {
     const InputFile file = readInputFile(options.keysFile, kMaxKeyScriptBytes);
     if (file.outcome == InputFile::Outcome::Missing) return fail("cannot read the key script " + name + ": no such file");
     if (file.outcome == InputFile::Outcome::Refused)
-      return fail("the key script " + name + (file.error.rfind("is ", 0) == 0 ? " " : ": ") + file.error);
+      return fail(fileError("the key script " + name, file.error));
     for (char c : file.bytes)
       if (c != '\n' && c != '\r') notation += c;
   }
