@@ -3,7 +3,7 @@
 #include <cctype>
 #include <charconv>
 
-#include "display/platform/outside_text.h"
+#include "platform/outside_text.h"
 
 namespace orbivex {
 

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "display/platform/outside_text.h"
+#include "platform/outside_text.h"
 #include "fields/field_names.h"
 
 namespace orbivex {

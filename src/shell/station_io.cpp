@@ -4,7 +4,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "display/platform/posix_files.h"
+#include "posix/posix_files.h"
 
 namespace orbivex {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "display/platform/input_file.h"
+#include "posix/input_file.h"
 #include "shell/station_file.h"
 
 namespace orbivex {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "display/platform/key_script.h"
-#include "display/platform/outside_text.h"
+#include "platform/key_script.h"
+#include "platform/outside_text.h"
 #include "fuzz_checks.h"
 #include "shell/options.h"
 #ifdef ORBIVEX_HAVE_EPHEMERIS

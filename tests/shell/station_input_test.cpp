@@ -9,7 +9,7 @@
 
 #include <fstream>
 
-#include "display/platform/outside_text.h"
+#include "platform/outside_text.h"
 #include "process.h"
 #include "shell/station_file.h"
 #include "shell/station_io.h"
