@@ -4,9 +4,14 @@
 #include "posix/posix_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -92,6 +97,27 @@ TEST(ReplaceFile, AFailedSaveLeavesNoTemporaryFile) {
   fs::permissions(f.dir, fs::perms::owner_read | fs::perms::owner_exec);
   EXPECT_FALSE(replaceFileAtomically(f.dir, "s.json", "new"));
   fs::permissions(f.dir, fs::perms::owner_all);
+  EXPECT_EQ(f.names(), std::vector<std::string>{"s.json"});
+  EXPECT_EQ(contents(f.path("s.json")), "old");
+}
+
+TEST(ReplaceFile, AWriteThatFailsKeepsTheOldFileAndLeavesNoTemporaryFile) {
+  // A file size limit stands in for a full disk: the write fails with EFBIG
+  // after the temporary file was made, whoever runs the test.
+  Folder f;
+  std::ofstream(f.path("s.json")) << "old";
+  const pid_t child = fork();
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{16, 16};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const bool replaced = replaceFileAtomically(f.dir, "s.json", std::string(4096, 'n'));
+    _exit(replaced ? 1 : errno == EFBIG ? 0 : 2);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: replaced anyway, 2: failed for another reason";
   EXPECT_EQ(f.names(), std::vector<std::string>{"s.json"});
   EXPECT_EQ(contents(f.path("s.json")), "old");
 }
