@@ -31,7 +31,7 @@ void removeLeftOvers(const std::string& dir, const std::string& name) {
   const std::string prefix = tempPrefix(name);
   while (const dirent* entry = readdir(d)) {
     const std::string_view n(entry->d_name);
-    if (n.size() <= prefix.size() + 8 || n.substr(0, prefix.size()) != prefix) continue;
+    if (n.size() < prefix.size() + 8 || n.substr(0, prefix.size()) != prefix) continue;
     const std::string_view rest = n.substr(prefix.size());
     const std::size_t dash = rest.find('-');
     if (dash == std::string_view::npos || dash == 0 || rest.size() - dash - 1 != 6) continue;
