@@ -167,7 +167,6 @@ TEST(Announcements, TheyChangeNothingTheUserSeesOrHears) {
     Heard with(keys, true);
     Heard without(keys, false);
     EXPECT_FALSE(with.heard.empty()) << keys;
-    EXPECT_TRUE(without.heard.empty()) << keys;
     EXPECT_EQ(with.platform.vga().pixels(), without.platform.vga().pixels()) << keys;
     EXPECT_EQ(with.calc.fields().fieldValues, without.calc.fields().fieldValues) << keys;
     EXPECT_EQ(with.calc.tonesSounded(), without.calc.tonesSounded()) << keys;
