@@ -29,6 +29,12 @@ const cases = [
   ['HelpClosedByKey', '<F1><PgDn>x'],
   ['HelpClosedByRightShift', '<F1><RShift>'],
   ['HelpClosedByWindowsKey', '<F1><Win>'],
+  // A tap before F1 was for no reader: the help opens and stays.
+  ['HelpAfterRightShiftTap', '<RShift><F1>'],
+  ['HelpAfterRightShiftTap50', '<RShift><wait:50><F1>'],
+  ['HelpAfterRightShiftTap150', '<RShift><wait:150><F1>'],
+  ['HelpAfterRightCtrlTap', '<RCtrl><F1>'],
+  ['HelpAfterCapsLockTap', '<Caps><F1>'],
   ['HelpReopensWhereLeft', '<F1><PgDn><Esc><F1>'],
   ['Doppler', '<F5>'],
   ['DopplerEntry', '<F5><Home>52.5  <Enter><Down><Home>-20   <Enter>'],
