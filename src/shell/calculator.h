@@ -16,6 +16,7 @@
 #include "fields/field_table.h"
 #include "fields/input_set.h"
 #include "fields/navigation.h"
+#include "help/help_text.h"
 #include "help/help_viewer.h"
 #include "mainscreen/main_screen.h"
 #include "shell/exit_report.h"
@@ -49,6 +50,9 @@ class Calculator {
   // ends the run as a failed start-up would not, so callers check them first
   // with applyInputs on a scratch state.
   void setStartInputs(InputSet inputs) { startInputs_ = std::move(inputs); }
+
+  // The wording of the help text, chosen before `run`.
+  void setHelpEdition(HelpEdition edition) { helpEdition_ = edition; }
 
   // Called after every recalculation of the main or the Doppler screen, with
   // the values then in use.
@@ -96,6 +100,7 @@ class Calculator {
   EditorState editor_;
   HelpState help_;
   std::vector<std::string> helpLines_;
+  HelpEdition helpEdition_ = HelpEdition::Desktop;
   bool graphicsReady_ = false;
   std::optional<Termination> termination_;
   InputSet startInputs_;

@@ -158,6 +158,7 @@ int main(int argc, char** argv) {
 
   Calculator calculator(*platform);
   calculator.setStartInputs(startInputs);
+  if (options.pageHelp) calculator.setHelpEdition(HelpEdition::Page);
   if (!options.csv.empty())
     calculator.setRecalculationObserver(
         [&trace](const FieldState& fields, const CalcState& calc) { trace.row(fields, calc); });

@@ -67,6 +67,8 @@ Options parseOptions(const std::vector<std::string>& args) {
       if (!value(o.at)) return o;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
+    } else if (a == "--page-help") {
+      o.pageHelp = true;
     } else if (a == "--help") {
       o.help = true;
     } else if (a == "--version") {
@@ -128,6 +130,7 @@ std::string usageText() {
          "                       ephemeris; PLACE is a locator (JO01ab) or LAT,LON\n"
          "  --at TIME            the time for --moon, e.g. 2026-12-22T18:00Z (default now)\n"
          "  --csv FILE           write every input and result after each recalculation\n"
+         "  --page-help          word the help (and its export) as the browser page does\n"
          "  -h, --help           print this text and exit\n"
          "  -V, --version        print the version and exit\n"
          "\n"

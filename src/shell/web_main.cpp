@@ -62,6 +62,8 @@ int main(int argc, char** argv) {
   std::unique_ptr<Platform> platform = makeWebPlatform();
   Calculator calculator(*platform);
   calculator.setStartInputs(storedStation(*platform));
+  // The help speaks of the page's address, key line and download.
+  calculator.setHelpEdition(HelpEdition::Page);
   // Kept after every recalculation, so that closing the page loses nothing.
   std::string kept;
   calculator.setRecalculationObserver([&kept](const FieldState& fields, const CalcState&) {
