@@ -430,11 +430,13 @@ function differingCells(a, b) {
 // ------------------------------------------------------- the native side
 
 // Runs the native program headless on `script` in a fresh folder and
-// returns its picture, text dump, state report and the folder.
-function runNative(script, colourArgs = []) {
+// returns its picture, text dump, state report and the folder. The help is
+// worded as the page words it, unless `options.desktopHelp`.
+function runNative(script, colourArgs = [], options = {}) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'orbivex-native-'));
   execFileSync(nativeProgram, ['--headless', '--keys', script, '--screenshot', 'picture.png', '--text', 'screen.txt',
-                               '--report', 'report.json', ...colourArgs],
+                               '--report', 'report.json', ...(options.desktopHelp ? [] : ['--page-help']),
+                               ...colourArgs],
                {cwd: dir, stdio: ['ignore', 'ignore', 'pipe']});
   const result = {
     dir,

@@ -85,6 +85,34 @@ describe('the kept station', () => {
     }
   });
 
+  test('on the exit screen Enter starts again from the kept station and D from the defaults', async () => {
+    const page = await freshPage();
+    try {
+      await h.typeScript(page, 'F432   <Enter>');
+      const kept = await page.evaluate((key) => window.localStorage.getItem(key), KEY);
+      assert.match(kept, /"frequency": 432/);
+      const named = await page.evaluate(() => document.getElementById('ended-keys').textContent);
+      assert.match(named, /D starts from defaults/, 'the exit screen names the key');
+      // Enter: the same station again.
+      await h.typeScript(page, '<A-x>');
+      await Promise.all([page.waitForNavigation(), page.keyboard.press('Enter')]);
+      await firstFrame(page);
+      const again = nativeFrom(kept);
+      let shown = await h.canvasMatching(page, again.rgb);
+      assert.ok(shown.matched, h.pictureMismatch('exit-enter-kept', again, shown.rgb));
+      // D: the built-in station, and the kept one forgotten.
+      await h.typeScript(page, '<A-x>');
+      await Promise.all([page.waitForNavigation(), page.keyboard.press('KeyD')]);
+      await firstFrame(page);
+      const defaults = h.runNative('');
+      shown = await h.canvasMatching(page, defaults.rgb);
+      assert.ok(shown.matched, h.pictureMismatch('exit-d-defaults', defaults, shown.rgb));
+      assert.match(await page.evaluate((key) => window.localStorage.getItem(key), KEY), /"frequency": 1296/);
+    } finally {
+      await page.close();
+    }
+  });
+
   test('a damaged station is left out and the page starts from the defaults', async () => {
     for (const stored of ['{"format": "orbivex-station-1", "frequency": 60000}', 'not json']) {
       const page = await freshPage();

@@ -87,6 +87,7 @@ EM_JS(int, jsDownload, (const char* name, const void* data, int size), {
     document.body.appendChild(link);
     link.click();
     link.remove();
+    if (Module.onOrbivexDownload) Module.onOrbivexDownload(link.download);
     setTimeout(() => URL.revokeObjectURL(url), 60000);
     return 1;
   } catch (e) {
