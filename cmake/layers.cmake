@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # One static library per layer. Each layer sees only its own headers and
 # those of the layers it names: every layer's folder is reachable through an
 # include tree of its own in the build folder, and dependencies are PRIVATE,

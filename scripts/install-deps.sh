@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Installs the Debian packages a build needs that this machine lacks.
 # Usage: scripts/install-deps.sh [run|test|web|webtest]
 set -euo pipefail

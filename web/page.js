@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The page round the calculator: hands the colour parameters of the address
 // (?bg=12&bar=3) to the program as its command line, scales the canvas by
 // whole factors to fit the window, keeps the keyboard on the canvas and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The help text: the stored source lines and topic titles, and the 120-line
 // text built from them once at start-up, which the viewer pages through and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The calculator: all of its state, start-up, the main loop with its key
 // dispatch, and the end. `Calculator calc(platform); calc.run({});` runs a

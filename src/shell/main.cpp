@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // orbivex: entry point. Reads the command line, picks the back end, runs the
 // calculator and saves what the options ask for when the run stops.
 

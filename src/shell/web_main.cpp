@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // orbivex in the browser: the page's entry point. Builds the calculator on
 // the web back end and runs it; the page passes the colour parameters of
 // its address (?bg=12&bar=3) as the two words of the command line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The PC keyboard's key table and BIOS keyboard state, fed with plain key
 // events named by their USB HID usages.
 

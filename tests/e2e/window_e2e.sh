@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # End-to-end test of the window back end in a real X server.
 #
 # Starts its own Xvfb, runs orbivex in a window there, types keys into it

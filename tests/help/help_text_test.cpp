@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The help text as built at start-up: its 120-line structure, the stored
 // lines it is made of, and the facts each part must carry.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds the Debian package with scripts/build-deb.sh into BUILD_DIR and
 # checks what a user would install from it: the stripped program answers
 # --version with the project's version, the manual page and changelog are

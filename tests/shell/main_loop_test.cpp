@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The main loop and its key dispatch, driven by key scripts.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The command line: its options and the two colour parameters.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the browser tests share: a static server for the built site, Debian's
 // Chromium (over its DevTools protocol) and Firefox ESR (over WebDriver BiDi)
 // driven by puppeteer-core, key scripts in the headless back end's notation

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the browser adds round the picture: the error tone in WebAudio, the
 // help export as a download, the keys kept from the browser, the border
 // colour, the whole-factor scaling, focus, and a new start after the end.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The same keys give the same picture in the browser as in the native
 // program: each script is typed into the page as real key events and run
 // natively headless, and the canvas must equal the native PNG pixel for

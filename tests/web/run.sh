@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Runs the browser tests: puppeteer-core at the version pinned in
 # package-lock.json goes into the build tree (build-web/node, never a global
 # install) and drives Debian's Chromium, and for the pictures and a set of

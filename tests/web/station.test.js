@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The station kept in the browser's local storage: restored at the next
 // visit, written in the station file format, and forgotten by "Start from
 // defaults".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A station's figures in the browser equal the native ones. The browser's
 // long double is a 128-bit quad computed in software (its exp and log come
 // from src/display/platform/web/long_double_math.cpp, the library's being only as exact as

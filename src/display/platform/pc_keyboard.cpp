@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "display/platform/pc_keyboard.h"
 
 #include "display/platform/cp437.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "display/platform/posix_files.h"
 
 #include <fcntl.h>
