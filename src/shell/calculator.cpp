@@ -4,7 +4,7 @@
 #include <new>
 
 #include "display/attributes.h"
-#include "display/key_codes.h"
+#include "platform/key_codes.h"
 #include "help/help_text.h"
 #include "shell/options.h"
 
