@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # A folder under src/ is a layer, and a layer is one static library. The table
 # below is the one place the layer graph is written; the native and the
 # browser build both read it.

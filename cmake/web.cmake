@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The browser build: the calculator compiled to WebAssembly by emscripten
 # (configure with emcmake; scripts/build-web.sh does) and the page that runs
 # it, in one folder that any static web server can serve. The layers are the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The EME Doppler screen (F5): station latitude, Moon declination, Moon
 // hour angle and lunar month day as inputs; the raw shift of the station's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // orbivex in the browser: the page's entry point. Builds the calculator on
 // the web back end and runs it; the page passes the colour parameters of
 // its address (?bg=12&bar=3) as the two words of the command line.
@@ -62,6 +63,8 @@ int main(int argc, char** argv) {
   std::unique_ptr<Platform> platform = makeWebPlatform();
   Calculator calculator(*platform);
   calculator.setStartInputs(storedStation(*platform));
+  // The help speaks of the page's address, key line and download.
+  calculator.setHelpEdition(HelpEdition::Page);
   // Kept after every recalculation, so that closing the page loses nothing.
   std::string kept;
   calculator.setRecalculationObserver([&kept](const FieldState& fields, const CalcState&, Recalculation) {

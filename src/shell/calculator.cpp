@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "shell/calculator.h"
 
 #include <new>
@@ -83,7 +84,7 @@ void Calculator::startUp(const std::vector<std::string>& colourArgs) {
   repaint_ = RepaintState{};
   editor_.editColumn = 2;
   if (injectOutOfMemory_) throw std::bad_alloc();
-  helpLines_ = buildHelpText();
+  helpLines_ = buildHelpText(helpEdition_);
   display_.setPaletteEntry(kInputRegister, kInputOrange, bgColourTable[static_cast<std::size_t>(colours_.bgColourIndex)]);
   graphicsReady_ = true;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The calculator: all of its state, start-up, the main loop with its key
 // dispatch, and the end. `Calculator calc(platform); calc.run({});` runs a
@@ -17,6 +18,7 @@
 #include "fields/input_set.h"
 #include "fields/navigation.h"
 #include "fields/recalculation.h"
+#include "help/help_text.h"
 #include "help/help_viewer.h"
 #include "mainscreen/main_screen.h"
 #include "shell/exit_report.h"
@@ -50,6 +52,9 @@ class Calculator {
   // ends the run as a failed start-up would not, so callers check them first
   // with applyInputs on a scratch state.
   void setStartInputs(InputSet inputs) { startInputs_ = std::move(inputs); }
+
+  // The wording of the help text, chosen before `run`.
+  void setHelpEdition(HelpEdition edition) { helpEdition_ = edition; }
 
   // Called after every recalculation of the main or the Doppler screen, with
   // the values then in use; those before the first key are told as Start.
@@ -103,6 +108,7 @@ class Calculator {
   EditorState editor_;
   HelpState help_;
   std::vector<std::string> helpLines_;
+  HelpEdition helpEdition_ = HelpEdition::Desktop;
   bool graphicsReady_ = false;
   std::optional<Termination> termination_;
   InputSet startInputs_;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A trace of results: one CSV row of every input and result per
 // recalculation, under a header of named columns, so that a key script

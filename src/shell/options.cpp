@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "shell/options.h"
 
 #include <cctype>
@@ -79,6 +80,8 @@ Options parseOptions(const std::vector<std::string>& args) {
       }
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
+    } else if (a == "--page-help") {
+      o.pageHelp = true;
     } else if (a == "--help") {
       o.help = true;
     } else if (a == "--version") {
@@ -141,6 +144,7 @@ std::string usageText() {
          "  --at TIME            the time for --moon, e.g. 2026-12-22T18:00Z (default now)\n"
          "  --csv FILE           write every input and result after each recalculation\n"
          "                       to FILE (- for standard output)\n"
+         "  --page-help          word the help (and its export) as the browser page does\n"
          "  -h, --help           print this text and exit\n"
          "  -V, --version        print the version and exit\n"
          "\n"

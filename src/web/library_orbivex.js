@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The browser back end's JavaScript: every call the program makes into the
 // page, linked in by emscripten (--js-library). The C++ side declares these
 // functions in web/web_glue.h; nothing else of the program touches the page.
@@ -10,6 +11,7 @@
 //   onOrbivexEnded()          the program has ended; the last picture stays
 //   onOrbivexMessage(text)    a line for the console (the exit report's)
 //   onOrbivexFullscreen()     Alt+Enter was pressed
+//   onOrbivexDownload(name)   the help export was offered as a download
 // What the page (and a test) may read, Module.orbivexStatus:
 //   events        key events the program has received
 //   seen, seenAt  key events it had handled when it last found no key
@@ -85,10 +87,16 @@ mergeInto(LibraryManager.library, {
       link.click();
       link.remove();
       setTimeout(() => URL.revokeObjectURL(url), 60000);
-      return 1;
     } catch (e) {
       return 0;
     }
+    // The page's word on it; a fault there does not undo the download.
+    try {
+      if (Module.onOrbivexDownload) Module.onOrbivexDownload(UTF8ToString(name));
+    } catch (e) {
+      // nothing to tell
+    }
+    return 1;
   },
 
   // --- the canvas ---

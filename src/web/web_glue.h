@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The calls into the page, written in JavaScript in web/library_orbivex.js
 // (linked with --js-library); what each does and answers is said there.

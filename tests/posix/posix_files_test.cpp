@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Replacing a file: what the replaced file had is kept, and nothing of a
 // save is left lying beside it.
 

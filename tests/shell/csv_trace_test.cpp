@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The results trace of --csv: a header of named columns and one row per
 // recalculation, through the whole program.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // --moon and --at: the Moon's values in the fields, or their nearest limit
 // with a line saying why; bad places and times as one-line errors.
 
