@@ -18,9 +18,14 @@ orbivex_screen_layers()
 layer_sources(WEB_SOURCES display/platform/web)
 orbivex_layer(NAME web DIR display/platform/web SOURCES ${WEB_SOURCES} LAYERS display)
 
+# Of the ephemeris layer the page has the readers of places and times; the
+# Moon itself comes from the page's own ephemeris, in JavaScript.
+orbivex_layer(NAME ephemeris SOURCES ${CMAKE_SOURCE_DIR}/src/ephemeris/place.cpp
+              ${CMAKE_SOURCE_DIR}/src/ephemeris/utc_time.cpp)
+
 layer_sources(SHELL_SOURCES shell)
-list(FILTER SHELL_SOURCES EXCLUDE REGEX "/((web_)?main|run_report|station_io|moon_inputs|csv_trace)\\.cpp$")
-orbivex_layer(NAME shell SOURCES ${SHELL_SOURCES} LAYERS calc fields display help doppler mainscreen)
+list(FILTER SHELL_SOURCES EXCLUDE REGEX "/((web_)?main|run_report|station_io|csv_trace)\\.cpp$")
+orbivex_layer(NAME shell SOURCES ${SHELL_SOURCES} LAYERS calc fields display help doppler mainscreen ephemeris)
 # The station kept in the page is read with the JSON library of the native
 # build, a header-only one: its own folder only, not the host's system
 # headers beside it.
@@ -34,7 +39,7 @@ target_include_directories(orbivex_shell SYSTEM PRIVATE ${JSON_TREE})
 
 # Only the entry point chooses a back end.
 add_executable(orbivex src/shell/web_main.cpp)
-foreach(layer calc fields display web help doppler mainscreen shell)
+foreach(layer calc fields display web help doppler mainscreen ephemeris shell)
   target_link_libraries(orbivex PRIVATE orbivex_${layer})
 endforeach()
 target_include_directories(orbivex PRIVATE ${JSON_TREE})
@@ -57,11 +62,28 @@ set_target_properties(orbivex PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY $
 
 # The page, its script and its style sheet.
 set(PAGE_OUTPUTS)
-foreach(page_file index.html orbivex.css page.js)
+foreach(page_file index.html orbivex.css page.js moon.js)
   add_custom_command(
     OUTPUT ${ORBIVEX_SITE_DIR}/${page_file}
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/${page_file} ${ORBIVEX_SITE_DIR}/${page_file}
     DEPENDS ${CMAKE_SOURCE_DIR}/web/${page_file})
   list(APPEND PAGE_OUTPUTS ${ORBIVEX_SITE_DIR}/${page_file})
 endforeach()
+# The page's Moon ephemeris, astronomy-engine (MIT licence, kept at the head
+# of the file), at the version web/ephemeris/package-lock.json pins: npm
+# installs it into the build tree and its browser script is copied beside
+# the page, so the page fetches nothing at run time.
+find_program(NPM_PROGRAM npm REQUIRED)
+set(EPHEMERIS_NODE_DIR ${CMAKE_BINARY_DIR}/ephemeris-node)
+set(EPHEMERIS_LOCK ${CMAKE_SOURCE_DIR}/web/ephemeris/package-lock.json)
+add_custom_command(
+  OUTPUT ${ORBIVEX_SITE_DIR}/astronomy.js
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${EPHEMERIS_NODE_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/ephemeris/package.json ${EPHEMERIS_LOCK} ${EPHEMERIS_NODE_DIR}
+  COMMAND ${NPM_PROGRAM} --prefix ${EPHEMERIS_NODE_DIR} ci --no-audit --no-fund --loglevel=error
+  COMMAND ${CMAKE_COMMAND} -E copy ${EPHEMERIS_NODE_DIR}/node_modules/astronomy-engine/astronomy.browser.min.js
+          ${ORBIVEX_SITE_DIR}/astronomy.js
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/ephemeris/package.json ${EPHEMERIS_LOCK}
+  COMMENT "Installing the page's Moon ephemeris")
+list(APPEND PAGE_OUTPUTS ${ORBIVEX_SITE_DIR}/astronomy.js)
 add_custom_target(page ALL DEPENDS ${PAGE_OUTPUTS})

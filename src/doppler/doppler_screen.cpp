@@ -78,7 +78,11 @@ void DopplerScreen::recalculate() {
   const std::string typed = display.readScreenText(fieldColumn[at(f)] - 1, fieldRow[at(f)], 6);
   nav.entryPending = true;
   if (commitEntry(fields, monitor, f, typed) == CommitOutcome::Refused) display.errorTone();
+  refresh();
+}
 
+void DopplerScreen::refresh() {
+  using namespace field;
   FieldValues& v = fields.fieldValues;
   monitor.begin();
   computeDoppler(v, calc.wavelength);

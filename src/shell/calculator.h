@@ -50,6 +50,19 @@ class Calculator {
   // with applyInputs on a scratch state.
   void setStartInputs(InputSet inputs) { startInputs_ = std::move(inputs); }
 
+  // Inputs from outside the keyboard that arrive while the program runs
+  // (the page's Moon button). The source is asked at every blink of the
+  // cursor while the main loop waits for a key; what it offers is first
+  // applied to a copy of the state in use, and only when every value is
+  // taken there is it committed and shown. `outcome` hears the refusal (an
+  // empty one when committed) and the state then in use.
+  struct InputOffer {
+    InputSet inputs;
+    std::function<void(const std::string& refusal, const FieldState&)> outcome;
+  };
+  using InputSource = std::function<std::optional<InputOffer>(const FieldState&)>;
+  void setInputSource(InputSource source) { inputSource_ = std::move(source); }
+
   // Called after every recalculation of the main or the Doppler screen, with
   // the values then in use.
   using RecalculationObserver = std::function<void(const FieldState&, const CalcState&)>;
@@ -77,6 +90,8 @@ class Calculator {
   void commit();
   void leaveDoppler();
   void openHelp();
+  bool offerArrived();
+  void commitOffer();
 
   MainScreen mainScreen() { return {display_, fields_, calc_, nav_, repaint_, colours_, monitor_, &observer_}; }
   DopplerScreen dopplerScreen() { return {display_, fields_, calc_, nav_, monitor_, &observer_}; }
@@ -100,6 +115,8 @@ class Calculator {
   std::optional<Termination> termination_;
   InputSet startInputs_;
   RecalculationObserver observer_;
+  InputSource inputSource_;
+  std::optional<InputOffer> offered_;
   bool injectOutOfMemory_ = false;
   bool waitingInMainLoop_ = false;
 };

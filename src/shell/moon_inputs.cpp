@@ -65,4 +65,18 @@ InputSet moonInputs(const MoonView& view, std::vector<std::string>& notes) {
   return inputs;
 }
 
+double echoDopplerHz(double rangeRateKmS, double frequencyMHz) {
+  // The speed of light in km/s, exact by the definition of the metre.
+  constexpr long double kLightKmS = 299792.458L;
+  return static_cast<double>(-2.0L * rangeRateKmS * frequencyMHz * 1e6L / kLightKmS);
+}
+
+std::string echoDopplerLine(double rangeRateKmS, double frequencyMHz) {
+  char text[160];
+  std::snprintf(text, sizeof text, "echo Doppler from the ephemeris at %.1f MHz: %+.0f Hz (the Moon %s at %.3f km/s)",
+                frequencyMHz, echoDopplerHz(rangeRateKmS, frequencyMHz),
+                rangeRateKmS >= 0 ? "recedes" : "approaches", rangeRateKmS >= 0 ? rangeRateKmS : -rangeRateKmS);
+  return text;
+}
+
 }  // namespace orbivex

@@ -17,4 +17,12 @@ namespace orbivex {
 // saying which value, its true value and why.
 InputSet moonInputs(const MoonView& view, std::vector<std::string>& notes);
 
+// The two-way Doppler shift of the station's own echo at `frequencyMHz`,
+// in Hz, from the rate at which the distance to the Moon grows (km/s):
+// negative while the Moon recedes.
+double echoDopplerHz(double rangeRateKmS, double frequencyMHz);
+
+// The line that gives it beside the screen's own Doppler figures.
+std::string echoDopplerLine(double rangeRateKmS, double frequencyMHz);
+
 }  // namespace orbivex

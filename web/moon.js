@@ -1,0 +1,110 @@
+// The Moon in the page: the place and time the user gives on the key line,
+// the "Moon now" button that hands them to the program, and the ephemeris
+// the program asks for the Moon as the station sees it. The ephemeris is the
+// astronomy-engine library bundled beside this script (global `Astronomy`),
+// a lunar theory independent of the native build's, so the two agreeing is
+// a check of both. The program parses the place and the time and pulls the
+// values into the fields' limits, as it does for its command line; this
+// script only computes and shows.
+'use strict';
+(function () {
+  const Module = window.Module || (window.Module = {});
+  const place = document.getElementById('moon-place');
+  const time = document.getElementById('moon-time');
+  const button = document.getElementById('moon-now');
+  const notes = document.getElementById('moon-notes');
+  // Where the page keeps the place between visits.
+  const placeKey = 'orbivex-moon-place';
+  // The longest place or time text handed on; the program checks them.
+  const longestText = 200;
+  const julianDayOfJ2000 = 2451545.0;
+  // Half the span over which the range rate is taken, in days (30 s): the
+  // distance changes by at most some 30 km in it, far above the rounding.
+  const rateHalfSpanDays = 30 / 86400;
+  const secondsPerDay = 86400;
+  // One anomalistic month and a little more: a search that starts this long
+  // before a moment passes at least one apogee before it.
+  const searchBackDays = 30;
+
+  if (!place || !button) return;
+
+  try {
+    const kept = window.localStorage.getItem(placeKey);
+    if (kept && !place.value) place.value = kept.slice(0, longestText);
+  } catch (e) {
+    // No storage: the place is typed afresh each visit.
+  }
+
+  // The latest apogee at or before `t` (an AstroTime), from the library's
+  // apsis search, stepping from perigee to apogee until one lies past `t`.
+  function lastApogeeBefore(t) {
+    let apsis = Astronomy.SearchLunarApsis(t.AddDays(-searchBackDays));
+    let last = null;
+    while (apsis.time.ut <= t.ut) {
+      if (apsis.kind === Astronomy.ApsisKind.Apocenter) last = apsis;
+      apsis = Astronomy.NextLunarApsis(apsis);
+    }
+    return last;
+  }
+
+  function topocentric(t, observer) {
+    return Astronomy.Equator(Astronomy.Body.Moon, t, observer, true, true);
+  }
+
+  // The Moon from a station at `latitude`, `longitude` (degrees, height 0)
+  // at the UTC Julian day `julianDay`: the distance from the station to the
+  // Moon's centre (km), the topocentric declination of date, the hour angle
+  // with the calculator's sign (east of the meridian positive, -180 to 180),
+  // the altitude without refraction, the days since the last apogee and the
+  // rate at which the distance grows (km/s).
+  function moonAt(latitude, longitude, julianDay) {
+    const t = Astronomy.MakeTime(julianDay - julianDayOfJ2000);
+    const observer = new Astronomy.Observer(latitude, longitude, 0);
+    const sky = topocentric(t, observer);
+    // The library counts the hour angle westward in hours, 0 to 24.
+    let hourAngle = -Astronomy.HourAngle(Astronomy.Body.Moon, t, observer) * 15;
+    if (hourAngle <= -180) hourAngle += 360;
+    const horizon = Astronomy.Horizon(t, observer, sky.ra, sky.dec, null);
+    const before = topocentric(t.AddDays(-rateHalfSpanDays), observer).dist;
+    const after = topocentric(t.AddDays(rateHalfSpanDays), observer).dist;
+    const apogee = lastApogeeBefore(t);
+    return {
+      distanceKm: sky.dist * Astronomy.KM_PER_AU,
+      declination: sky.dec,
+      hourAngle: hourAngle,
+      altitude: horizon.altitude,
+      daysSinceApogee: t.ut - apogee.time.ut,
+      rangeRateKmS: ((after - before) * Astronomy.KM_PER_AU) / (2 * rateHalfSpanDays * secondsPerDay),
+    };
+  }
+  Module.orbivexMoonAt = moonAt;
+
+  // The program takes the request when it next waits for a key.
+  button.addEventListener('click', () => {
+    const where = place.value.trim().slice(0, longestText);
+    const when = time ? time.value.trim().slice(0, longestText) : '';
+    try {
+      window.localStorage.setItem(placeKey, where);
+    } catch (e) {
+      // No storage: nothing kept.
+    }
+    Module.orbivexMoonRequest = {place: where, time: when, nowMillis: Date.now()};
+    if (Module.orbivexWake) Module.orbivexWake();
+    const canvas = document.getElementById('canvas');
+    if (canvas) canvas.focus({preventScroll: true});
+  });
+
+  // What the program made of the request: the lines to show under the
+  // picture, and whether the inputs were filled.
+  Module.onOrbivexMoon = (lines, filled) => {
+    notes.textContent = '';
+    for (const line of lines) {
+      const p = document.createElement('p');
+      p.textContent = line;
+      notes.appendChild(p);
+    }
+    notes.classList.toggle('refused', !filled);
+    notes.hidden = lines.length === 0;
+    window.dispatchEvent(new Event('resize'));
+  };
+})();
