@@ -79,24 +79,40 @@
   }
   Module.orbivexMoonAt = moonAt;
 
+  // The place of the last request; kept once the program has used it.
+  let asked = '';
+
   // The program takes the request when it next waits for a key.
   button.addEventListener('click', () => {
     const where = place.value.trim().slice(0, longestText);
     const when = time ? time.value.trim().slice(0, longestText) : '';
-    try {
-      window.localStorage.setItem(placeKey, where);
-    } catch (e) {
-      // No storage: nothing kept.
-    }
+    asked = where;
     Module.orbivexMoonRequest = {place: where, time: when, nowMillis: Date.now()};
     if (Module.orbivexWake) Module.orbivexWake();
     const canvas = document.getElementById('canvas');
     if (canvas) canvas.focus({preventScroll: true});
   });
 
+  // Enter in either text box asks as the button does.
+  for (const box of [place, time]) {
+    if (box) box.addEventListener('keydown', (e) => {
+      if (e.key === 'Enter') {
+        e.preventDefault();
+        button.click();
+      }
+    });
+  }
+
   // What the program made of the request: the lines to show under the
   // picture, and whether the inputs were filled.
   Module.onOrbivexMoon = (lines, filled) => {
+    if (filled) {
+      try {
+        window.localStorage.setItem(placeKey, asked);
+      } catch (e) {
+        // No storage: nothing kept.
+      }
+    }
     notes.textContent = '';
     for (const line of lines) {
       const p = document.createElement('p');
