@@ -1,5 +1,6 @@
 #include "shell/moon_inputs.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "fields/field_names.h"
@@ -72,10 +73,15 @@ double echoDopplerHz(double rangeRateKmS, double frequencyMHz) {
 }
 
 std::string echoDopplerLine(double rangeRateKmS, double frequencyMHz) {
+  // Adding zero turns a negative zero into a positive one: "+0 Hz".
+  const double hz = echoDopplerHz(rangeRateKmS, frequencyMHz) + 0.0;
   char text[160];
-  std::snprintf(text, sizeof text, "echo Doppler from the ephemeris at %.1f MHz: %+.0f Hz (the Moon %s at %.3f km/s)",
-                frequencyMHz, echoDopplerHz(rangeRateKmS, frequencyMHz),
-                rangeRateKmS >= 0 ? "recedes" : "approaches", rangeRateKmS >= 0 ? rangeRateKmS : -rangeRateKmS);
+  if (rangeRateKmS == 0)
+    std::snprintf(text, sizeof text, "echo Doppler from the ephemeris at %.1f MHz: %+.0f Hz (the Moon keeps its distance)",
+                  frequencyMHz, hz);
+  else
+    std::snprintf(text, sizeof text, "echo Doppler from the ephemeris at %.1f MHz: %+.0f Hz (the Moon %s at %.3f km/s)",
+                  frequencyMHz, hz, rangeRateKmS > 0 ? "recedes" : "approaches", std::fabs(rangeRateKmS));
   return text;
 }
 

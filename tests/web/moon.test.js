@@ -219,6 +219,8 @@ describe('the Moon in the page', () => {
                      `"${place}" "${time}": the kept station is unchanged`);
         assert.ok((await h.canvasMatching(page, picture)).matched, `"${place}" "${time}": the picture is unchanged`);
       }
+      assert.equal(await page.evaluate(() => window.localStorage.getItem('orbivex-moon-place')), 'JO01ab',
+                   'only a place that was used is kept');
       assert.deepEqual(page.orbivexProblems, []);
     } finally {
       await page.close();
