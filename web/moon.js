@@ -1,11 +1,14 @@
 // The Moon in the page: the place and time the user gives on the key line,
 // the "Moon now" button that hands them to the program, and the ephemeris
-// the program asks for the Moon as the station sees it. The ephemeris is the
-// astronomy-engine library bundled beside this script (global `Astronomy`),
-// a lunar theory independent of the native build's, so the two agreeing is
-// a check of both. The program parses the place and the time and pulls the
-// values into the fields' limits, as it does for its command line; this
-// script only computes and shows.
+// the program asks for the Moon as the station sees it. The ephemeris is
+// bundled beside this script: astronomy-engine (global `Astronomy`) gives
+// the Moon's direction, hour angle and apsides, and the ELP/MPP02 lunar
+// theory (global `OrbivexElpMoon`) its distance, which astronomy-engine's
+// truncated parallax series puts 9 to 15 km short. Both are independent of
+// the native build's lunar theory, so the two agreeing is a check of each.
+// The program parses the place and the time and pulls the values into the
+// fields' limits, as it does for its command line; this script only
+// computes and shows.
 'use strict';
 (function () {
   const Module = window.Module || (window.Module = {});
@@ -47,8 +50,18 @@
     return last;
   }
 
+  // The Moon seen from `observer` at `t`: astronomy-engine's topocentric
+  // position of date, moved along the line from the Earth's centre to where
+  // the ELP/MPP02 distance puts the Moon. `vec` in AU, `dec` in degrees.
   function topocentric(t, observer) {
-    return Astronomy.Equator(Astronomy.Body.Moon, t, observer, true, true);
+    const sky = Astronomy.Equator(Astronomy.Body.Moon, t, observer, true, true);
+    const geo = Astronomy.RotateVector(Astronomy.Rotation_EQJ_EQD(t), Astronomy.GeoMoon(t));
+    const geoKm = geo.Length() * Astronomy.KM_PER_AU;
+    const stretch = OrbivexElpMoon.position(t.tt + julianDayOfJ2000).range / geoKm - 1;
+    const x = sky.vec.x + stretch * geo.x;
+    const y = sky.vec.y + stretch * geo.y;
+    const z = sky.vec.z + stretch * geo.z;
+    return {ra: sky.ra, dec: sky.dec, distanceKm: Math.sqrt(x * x + y * y + z * z) * Astronomy.KM_PER_AU};
   }
 
   // The Moon from a station at `latitude`, `longitude` (degrees, height 0)
@@ -65,16 +78,16 @@
     let hourAngle = -Astronomy.HourAngle(Astronomy.Body.Moon, t, observer) * 15;
     if (hourAngle <= -180) hourAngle += 360;
     const horizon = Astronomy.Horizon(t, observer, sky.ra, sky.dec, null);
-    const before = topocentric(t.AddDays(-rateHalfSpanDays), observer).dist;
-    const after = topocentric(t.AddDays(rateHalfSpanDays), observer).dist;
+    const before = topocentric(t.AddDays(-rateHalfSpanDays), observer).distanceKm;
+    const after = topocentric(t.AddDays(rateHalfSpanDays), observer).distanceKm;
     const apogee = lastApogeeBefore(t);
     return {
-      distanceKm: sky.dist * Astronomy.KM_PER_AU,
+      distanceKm: sky.distanceKm,
       declination: sky.dec,
       hourAngle: hourAngle,
       altitude: horizon.altitude,
       daysSinceApogee: t.ut - apogee.time.ut,
-      rangeRateKmS: ((after - before) * Astronomy.KM_PER_AU) / (2 * rateHalfSpanDays * secondsPerDay),
+      rangeRateKmS: (after - before) / (2 * rateHalfSpanDays * secondsPerDay),
     };
   }
   Module.orbivexMoonAt = moonAt;

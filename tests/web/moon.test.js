@@ -17,12 +17,8 @@ const nativeProgram = process.env.ORBIVEX_NATIVE || path.join(__dirname, '..', '
 
 // The five inputs in the order the page reports them, with their field
 // numbers in the native report and how far the two ephemerides may differ.
-// The page's lunar theory gives the distance 9 to 15 km short of the
-// native one (and of a third, independent one, which agrees with the native
-// to 0.1 km): its distance comes from a truncated series of the parallax.
-// Directions and the apogee agree far closer.
 const INPUTS = [
-  {name: 'distance to the Moon', field: '24', tolerance: 20, unit: 'km'},
+  {name: 'distance to the Moon', field: '24', tolerance: 2, unit: 'km'},
   {name: 'station latitude', field: '42', tolerance: 1e-9, unit: 'deg'},
   {name: 'declination', field: '43', tolerance: 0.01, unit: 'deg'},
   {name: 'hour angle', field: '44', tolerance: 0.01, unit: 'deg'},
