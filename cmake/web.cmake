@@ -18,10 +18,11 @@ orbivex_screen_layers()
 layer_sources(WEB_SOURCES display/platform/web)
 orbivex_layer(NAME web DIR display/platform/web SOURCES ${WEB_SOURCES} LAYERS display)
 
-# Of the ephemeris layer the page has the readers of places and times; the
-# Moon itself comes from the page's own ephemeris, in JavaScript.
+# Of the ephemeris layer the page has the readers of places and times and
+# the echo Doppler; the Moon itself comes from the page's own ephemeris, in
+# JavaScript.
 orbivex_layer(NAME ephemeris SOURCES ${CMAKE_SOURCE_DIR}/src/ephemeris/place.cpp
-              ${CMAKE_SOURCE_DIR}/src/ephemeris/utc_time.cpp)
+              ${CMAKE_SOURCE_DIR}/src/ephemeris/utc_time.cpp ${CMAKE_SOURCE_DIR}/src/ephemeris/echo_doppler.cpp)
 
 layer_sources(SHELL_SOURCES shell)
 list(FILTER SHELL_SOURCES EXCLUDE REGEX "/((web_)?main|run_report|station_io|csv_trace)\\.cpp$")

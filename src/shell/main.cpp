@@ -53,23 +53,28 @@ std::string gatherStartInputs(const orbivex::Options& options, orbivex::InputSet
     if (!loaded) return options.station + ": " + error;
     inputs = *loaded;
   }
+#ifdef ORBIVEX_HAVE_EPHEMERIS
+  std::optional<MoonView> view;
+#endif
   if (!options.moon.empty() || !options.at.empty()) {
 #ifdef ORBIVEX_HAVE_EPHEMERIS
     if (options.moon.empty()) return "--at needs --moon";
     std::string error;
     const std::optional<GeoPosition> place = parsePlace(options.moon, error);
     if (!place) return "--moon: " + error;
-    double julianDay = 0;
-    if (options.at.empty()) {
-      const auto now = std::chrono::system_clock::now().time_since_epoch();
-      julianDay = julianDayFromUnixSeconds(std::chrono::duration<double>(now).count());
-    } else {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const double nowJulianDay = julianDayFromUnixSeconds(std::chrono::duration<double>(now).count());
+    double julianDay = nowJulianDay;
+    if (!options.at.empty()) {
       const std::optional<double> when = parseUtcTime(options.at, error);
       if (!when) return "--at: " + error;
       julianDay = *when;
     }
+    if (const std::string note = ephemerisRangeNote(julianDay, nowJulianDay); !note.empty())
+      std::cerr << "orbivex: --at: " << note << "\n";
+    view = moonView(*place, julianDay);
     std::vector<std::string> notes;
-    const InputSet moon = moonInputs(moonView(*place, julianDay), notes);
+    const InputSet moon = moonInputs(*view, notes);
     for (const std::string& note : notes) std::cerr << "orbivex: --moon: " << note << "\n";
     inputs.values.insert(inputs.values.end(), moon.values.begin(), moon.values.end());
 #else
@@ -91,6 +96,9 @@ std::string gatherStartInputs(const orbivex::Options& options, orbivex::InputSet
            ": the values lead to an arithmetic fault";
   }
   baseline = stationText(fields);
+#ifdef ORBIVEX_HAVE_EPHEMERIS
+  if (view) std::cerr << "orbivex: --moon: " << dopplerComparison(*view, fields.fieldValues) << "\n";
+#endif
   return "";
 }
 

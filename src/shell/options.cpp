@@ -63,8 +63,18 @@ Options parseOptions(const std::vector<std::string>& args) {
       if (!value(o.csv)) return o;
     } else if (a == "--moon") {
       if (!value(o.moon)) return o;
+      // Left out, --moon is off; given, it must say where.
+      if (o.moon.empty()) {
+        o.error = "--moon needs a place (a locator such as JO01ab, or LAT,LON), not an empty value";
+        return o;
+      }
     } else if (a == "--at") {
       if (!value(o.at)) return o;
+      // Left out, --at means now; given, it must say when.
+      if (o.at.empty()) {
+        o.error = "--at needs a time such as 2026-12-22T18:00Z, not an empty value";
+        return o;
+      }
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
     } else if (a == "--help") {

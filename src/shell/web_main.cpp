@@ -62,8 +62,7 @@ orbivex::InputSet storedStation(orbivex::Platform& platform) {
 // the time read as --moon and --at read them, the Moon from the page's
 // ephemeris, pulled into the fields' limits as --moon does. A request that
 // cannot be read changes nothing: its one line is shown instead.
-std::optional<orbivex::Calculator::InputOffer> moonOffer(const orbivex::MoonRequest& request,
-                                                        const orbivex::FieldState& fields) {
+std::optional<orbivex::Calculator::InputOffer> moonOffer(const orbivex::MoonRequest& request) {
   using namespace orbivex;
   const auto refuse = [](const std::string& line) {
     showMoonOutcome({"Moon not filled in: " + line}, false, {});
@@ -88,18 +87,25 @@ std::optional<orbivex::Calculator::InputOffer> moonOffer(const orbivex::MoonRequ
   view.altitude = sky->altitude;
   view.latitudeMagnitude = place->latitude < 0 ? -place->latitude : place->latitude;
   view.dayOfLunarMonth = sky->daysSinceApogee;
+  view.lastApogee = julianDay - sky->daysSinceApogee;
+  view.rangeRateKmPerSecond = sky->rangeRateKmS;
   std::vector<std::string> notes;
+  const std::string far = ephemerisRangeNote(julianDay, julianDayFromUnixSeconds(request.nowUnixSeconds));
+  if (!far.empty()) notes.push_back(far);
   Calculator::InputOffer offer;
   offer.inputs = moonInputs(view, notes);
-  const double frequency = fields.fieldValues[field::kFrequency];
-  notes.push_back(echoDopplerLine(sky->rangeRateKmS, frequency));
-  offer.outcome = [notes, fieldsFilled = offer.inputs](const std::string& refusal, const FieldState& now) {
+  offer.outcome = [notes, view, fieldsFilled = offer.inputs](const std::string& refusal, const FieldState& now) {
     std::vector<double> stored;
     for (const InputValue& v : fieldsFilled.values) stored.push_back(now.fieldValues[v.field]);
-    if (refusal.empty())
-      showMoonOutcome(notes, true, stored);
-    else
+    if (!refusal.empty()) {
       showMoonOutcome({"Moon not filled in: " + refusal}, false, stored);
+      return;
+    }
+    // The screen's formula from the values now in use, beside the
+    // ephemeris's own figure, as --moon gives them.
+    std::vector<std::string> lines = notes;
+    lines.push_back(dopplerComparison(view, now.fieldValues));
+    showMoonOutcome(lines, true, stored);
   };
   return offer;
 }
@@ -118,10 +124,10 @@ int main(int argc, char** argv) {
     std::string text = stationText(fields);
     if (text != kept && storeText(kStationKey, text)) kept = std::move(text);
   });
-  calculator.setInputSource([](const FieldState& fields) -> std::optional<Calculator::InputOffer> {
+  calculator.setInputSource([](const FieldState&) -> std::optional<Calculator::InputOffer> {
     const std::optional<MoonRequest> request = takeMoonRequest();
     if (!request) return std::nullopt;
-    return moonOffer(*request, fields);
+    return moonOffer(*request);
   });
   try {
     return calculator.run(colourArgs);

@@ -165,7 +165,7 @@ TEST(HelpText, DopplerLinesAreTwoIndentedParagraphs) {
   const std::string first = joined(all, 0, 7);
   const std::string second = joined(all, 8, 12);
   for (const char* phrase : {"handbook", "radar", "hour angle", "latitude", "declination", "lunar month day", "zenith",
-                             "moonrise", "moonset", "half", "cancel"})
+                             "moonrise", "moonset", "half", "can cancel"})
     EXPECT_NE(first.find(phrase), std::string::npos) << "first paragraph should mention \"" << phrase << "\"";
   for (const char* phrase :
        {"correction factor", "sine", "lunar month day", "orbit", "everywhere", "graph", "1296 MHz"})

@@ -11,9 +11,6 @@
 
 #include "display/platform/headless/headless_platform.h"
 #include "shell/calculator.h"
-#ifdef ORBIVEX_HAVE_EPHEMERIS
-#include "shell/moon_inputs.h"
-#endif
 
 namespace orbivex::testing {
 namespace {
@@ -130,25 +127,6 @@ TEST(OutsideInputs, TheScreenInUseShowsWhatWasTaken) {
   for (int r = 6; r <= 11; ++r) EXPECT_EQ(doppler.cells(0, r, 80), typed.cells(0, r, 80)) << "row " << r;
 }
 
-#ifdef ORBIVEX_HAVE_EPHEMERIS
-TEST(EchoDoppler, HasTheSignOfTheMotionAndTheSizeOfTwiceTheRangeRate) {
-  struct Case {
-    double rangeRateKmS;
-    double frequencyMHz;
-    double hz;
-  };
-  // -2 v f / c with c = 299792.458 km/s.
-  const Case cases[] = {{1.0, 1296.0, -8646.0},  {-0.5, 1296.0, 4323.0},  {0.0, 10368.0, 0.0},
-                        {0.25, 144.0, -240.17},  {-0.1, 10368.0, 6916.8}, {0.3, 24048.0, -48129.3}};
-  for (const Case& c : cases) {
-    EXPECT_NEAR(echoDopplerHz(c.rangeRateKmS, c.frequencyMHz), c.hz, 0.05) << c.rangeRateKmS << " km/s";
-    const std::string line = echoDopplerLine(c.rangeRateKmS, c.frequencyMHz);
-    const char* motion = c.rangeRateKmS > 0 ? "recedes" : c.rangeRateKmS < 0 ? "approaches" : "keeps its distance";
-    EXPECT_NE(line.find(motion), std::string::npos) << line;
-    EXPECT_EQ(line.find("-0 Hz"), std::string::npos) << line;
-  }
-}
-#endif
 
 }  // namespace
 }  // namespace orbivex::testing

@@ -88,6 +88,14 @@ async function askMoon(page, place, time) {
   });
 }
 
+// The two figures of the echo Doppler line: the ephemeris's and the
+// Doppler screen formula's, in Hz.
+function echoFigures(line) {
+  const m = line.match(/: ([+-]\d+) Hz from the ephemeris .*, ([+-]\d+) Hz by the Doppler screen's formula$/);
+  assert.ok(m, line);
+  return {ephemeris: Number(m[1]), formula: Number(m[2])};
+}
+
 // The part of a clamp note before its true value: which input, limited to
 // what.
 function clampHeads(lines) {
@@ -100,6 +108,7 @@ describe('the Moon in the page', () => {
   test('the five values agree with the native --moon for 60 places and times', async () => {
     const page = await h.openCalculator(env.browser, env.site);
     const worst = INPUTS.map(() => 0);
+    const worstEcho = {ephemeris: 0, formula: 0};
     try {
       for (const c of moonCases(60)) {
         const native = nativeMoon(c.place, c.time);
@@ -118,13 +127,25 @@ describe('the Moon in the page', () => {
         // tolerance).
         const nativeLines = native.stderr.split('\n').filter((l) => l.startsWith('orbivex: --moon: '))
                                 .map((l) => l.slice('orbivex: --moon: '.length));
+        // The echo Doppler from each ephemeris's range rate, and the
+        // screen's formula from each side's five values.
+        const pageEcho = echoFigures(answer.lines.split('\n').find((l) => l.startsWith('echo Doppler at ')));
+        const nativeEcho = echoFigures(nativeLines.find((l) => l.startsWith('echo Doppler at ')));
+        for (const what of ['ephemeris', 'formula']) {
+          const difference = Math.abs(pageEcho[what] - nativeEcho[what]);
+          worstEcho[what] = Math.max(worstEcho[what], difference);
+          assert.ok(difference <= 5, `${where}: echo Doppler (${what}) ${pageEcho[what]} Hz in the page, ` +
+                                         `${nativeEcho[what]} Hz natively`);
+        }
         const pageHeads = clampHeads(answer.lines.split('\n'));
         const nativeHeads = clampHeads(nativeLines);
         if (pageHeads.length === nativeHeads.length) assert.deepEqual(pageHeads, nativeHeads, where);
       }
     } finally {
       console.log('largest differences page - native: ' +
-                  INPUTS.map((input, i) => `${input.name} ${worst[i].toPrecision(3)} ${input.unit}`).join(', '));
+                  INPUTS.map((input, i) => `${input.name} ${worst[i].toPrecision(3)} ${input.unit}`).join(', ') +
+                  `, echo Doppler at 1296 MHz ${worstEcho.ephemeris} Hz from the ephemerides, ` +
+                  `${worstEcho.formula} Hz by the screen's formula`);
       await page.close();
     }
   });
@@ -135,7 +156,7 @@ describe('the Moon in the page', () => {
       let compared = 0;
       for (const c of moonCases(24)) {
         const answer = await askMoon(page, c.place, c.time);
-        const line = answer.lines.split('\n').find((l) => l.startsWith('echo Doppler from the ephemeris at 1296.0 MHz: '));
+        const line = answer.lines.split('\n').find((l) => l.startsWith('echo Doppler at 1296 MHz: '));
         assert.ok(line, `${c.place} ${c.time}: the echo Doppler line (${answer.lines})`);
         assert.ok(answer.shown.includes(line), 'shown under the picture');
         // The native distance a half minute either side, where both lie
@@ -146,7 +167,7 @@ describe('the Moon in the page', () => {
         const d1 = nativeMoon(c.place, iso(at + 30000)).fields['24'];
         if (d0 <= 358320 || d1 <= 358320 || d0 >= 407160 || d1 >= 407160) continue;
         const nativeHz = (-2 * ((d1 - d0) / 60) * 1296e6) / 299792.458;
-        const pageHz = Number(line.match(/: ([+-]\d+) Hz/)[1]);
+        const pageHz = echoFigures(line).ephemeris;
         assert.ok(Math.abs(pageHz - nativeHz) <= 5, `${c.place} ${c.time}: ${pageHz} Hz in the page, ${nativeHz} natively`);
         ++compared;
       }
