@@ -73,23 +73,23 @@ endforeach()
 # The page's Moon ephemeris: astronomy-engine for the Moon's direction, hour
 # angle and apsides, astronomia's ELP/MPP02 for its distance (both MIT
 # licence, kept at the head of each file), at the versions
-# web/ephemeris/package-lock.json pins. npm installs them into the build
+# tools/page_ephemeris/package-lock.json pins. npm installs them into the build
 # tree; the browser script of the one and a bundle of the other's lunar
 # theory are written beside the page, which fetches nothing at run time.
 find_program(NPM_PROGRAM npm REQUIRED)
 find_program(NODE_PROGRAM NAMES node nodejs REQUIRED)
 set(EPHEMERIS_NODE_DIR ${CMAKE_BINARY_DIR}/ephemeris-node)
-set(EPHEMERIS_LOCK ${CMAKE_SOURCE_DIR}/web/ephemeris/package-lock.json)
+set(EPHEMERIS_LOCK ${CMAKE_SOURCE_DIR}/tools/page_ephemeris/package-lock.json)
 add_custom_command(
   OUTPUT ${ORBIVEX_SITE_DIR}/astronomy.js ${ORBIVEX_SITE_DIR}/elp.js
   COMMAND ${CMAKE_COMMAND} -E make_directory ${EPHEMERIS_NODE_DIR}
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/ephemeris/package.json ${EPHEMERIS_LOCK} ${EPHEMERIS_NODE_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/tools/page_ephemeris/package.json ${EPHEMERIS_LOCK} ${EPHEMERIS_NODE_DIR}
   COMMAND ${NPM_PROGRAM} --prefix ${EPHEMERIS_NODE_DIR} ci --no-audit --no-fund --loglevel=error
   COMMAND ${CMAKE_COMMAND} -E copy ${EPHEMERIS_NODE_DIR}/node_modules/astronomy-engine/astronomy.browser.min.js
           ${ORBIVEX_SITE_DIR}/astronomy.js
-  COMMAND ${NODE_PROGRAM} ${CMAKE_SOURCE_DIR}/web/ephemeris/bundle.js ${EPHEMERIS_NODE_DIR}/node_modules
+  COMMAND ${NODE_PROGRAM} ${CMAKE_SOURCE_DIR}/tools/page_ephemeris/bundle.js ${EPHEMERIS_NODE_DIR}/node_modules
           ${ORBIVEX_SITE_DIR}/elp.js
-  DEPENDS ${CMAKE_SOURCE_DIR}/web/ephemeris/package.json ${EPHEMERIS_LOCK} ${CMAKE_SOURCE_DIR}/web/ephemeris/bundle.js
+  DEPENDS ${CMAKE_SOURCE_DIR}/tools/page_ephemeris/package.json ${EPHEMERIS_LOCK} ${CMAKE_SOURCE_DIR}/tools/page_ephemeris/bundle.js
   COMMENT "Installing the page's Moon ephemeris")
 list(APPEND PAGE_OUTPUTS ${ORBIVEX_SITE_DIR}/astronomy.js ${ORBIVEX_SITE_DIR}/elp.js)
 add_custom_target(page ALL DEPENDS ${PAGE_OUTPUTS})
