@@ -118,7 +118,7 @@ void Calculator::runMainLoop() {
 
 bool Calculator::offerArrived() {
   if (!inputSource_) return false;
-  offered_ = inputSource_(fields_);
+  offered_ = inputSource_();
   return offered_.has_value();
 }
 

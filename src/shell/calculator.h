@@ -60,7 +60,7 @@ class Calculator {
     InputSet inputs;
     std::function<void(const std::string& refusal, const FieldState&)> outcome;
   };
-  using InputSource = std::function<std::optional<InputOffer>(const FieldState&)>;
+  using InputSource = std::function<std::optional<InputOffer>()>;
   void setInputSource(InputSource source) { inputSource_ = std::move(source); }
 
   // Called after every recalculation of the main or the Doppler screen, with

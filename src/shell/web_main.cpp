@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
     std::string text = stationText(fields);
     if (text != kept && storeText(kStationKey, text)) kept = std::move(text);
   });
-  calculator.setInputSource([](const FieldState&) -> std::optional<Calculator::InputOffer> {
+  calculator.setInputSource([]() -> std::optional<Calculator::InputOffer> {
     const std::optional<MoonRequest> request = takeMoonRequest();
     if (!request) return std::nullopt;
     return moonOffer(*request);

@@ -39,11 +39,10 @@ struct OfferRun {
   OfferRun(const std::string& keys, const InputSet& offer) {
     platform.setEchoConsole(false);
     EXPECT_TRUE(platform.addScript(keys)) << keys;
-    calc.setInputSource([this, offer](const FieldState& now) -> std::optional<Calculator::InputOffer> {
+    calc.setInputSource([this, offer]() -> std::optional<Calculator::InputOffer> {
       ++asked;
       if (offered) return std::nullopt;
       offered = true;
-      EXPECT_GT(now.fieldValues[field::kFrequency], 0) << "the state in use";
       Calculator::InputOffer o;
       o.inputs = offer;
       o.outcome = [this](const std::string& refusal, const FieldState& state) {

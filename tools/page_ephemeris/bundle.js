@@ -1,8 +1,11 @@
-// Makes the page's copy of the ELP/MPP02 lunar theory: astronomia's `elp`
-// module, the one module it needs and the truncated series it is fitted
-// with, wrapped as one script for the browser that defines
-// `OrbivexElpMoon` (a lunar theory object with `position(jde)`), with the
-// package's licence at its head. Run at build time:
+// Makes the page's copy of the ELP/MPP02 lunar theory for the Moon's
+// distance: astronomia's `elp` module and the one module it needs, with the
+// distance series of the truncated theory it is fitted with (the page takes
+// the Moon's direction from astronomy-engine, so the longitude and latitude
+// series, two thirds of the data, stay out), wrapped as one script for the
+// browser that defines `OrbivexElpMoon` (an object whose `position(jde)`
+// gives the geocentric `range` in km), with the package's licence at its
+// head. Run at build time:
 //   node bundle.js NODE_MODULES_DIR OUTPUT_FILE
 'use strict';
 const fs = require('node:fs');
@@ -18,12 +21,16 @@ const lib = path.join(modulesDir, 'astronomia', 'lib');
 const modules = {
   './base.cjs': path.join(lib, 'base.cjs'),
   './elp.cjs': path.join(lib, 'elp.cjs'),
-  './data/elpMppDe.cjs': path.join(lib, 'data', 'elpMppDe.cjs'),
 };
+const full = require(path.join(lib, 'data', 'elpMppDe.cjs')).default;
+// A single term of zero in place of the longitude and latitude series: the
+// module still sums them, to nothing.
+const nothing = {0: [[0, 0, 0, 0, 0, 0]]};
+const distanceOnly = {name: full.name, W1: full.W1, L: nothing, B: nothing, R: full.R};
 const licence = fs.readFileSync(path.join(modulesDir, 'astronomia', 'LICENSE'), 'utf8').trim();
 const version = JSON.parse(fs.readFileSync(path.join(modulesDir, 'astronomia', 'package.json'), 'utf8')).version;
 
-let text = '/*\n astronomia ' + version + ': the ELP/MPP02 lunar theory (modules base, elp and data/elpMppDe).\n\n' +
+let text = '/*\n astronomia ' + version + ': the ELP/MPP02 lunar theory (modules base and elp, the distance series of data/elpMppDe).\n\n' +
            licence.split('\n').map((l) => (l ? ' ' + l : '')).join('\n') + '\n*/\n';
 text += "'use strict';\n(function () {\n  const factories = {\n";
 for (const [name, file] of Object.entries(modules)) {
@@ -45,8 +52,7 @@ text += `  };
     return loaded[name];
   }
   const elp = require('./elp.cjs');
-  const data = require('./data/elpMppDe.cjs').default;
-  window.OrbivexElpMoon = new elp.Moon(data);
+  window.OrbivexElpMoon = new elp.Moon(${JSON.stringify(distanceOnly)});
 })();
 `;
 fs.writeFileSync(output, text);
