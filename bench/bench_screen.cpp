@@ -6,7 +6,7 @@
 #include <string>
 
 #include "display/display.h"
-#include "display/platform/headless/headless_platform.h"
+#include "headless/headless_platform.h"
 #include "mainscreen/main_screen.h"
 #include "shell/calculator.h"
 

@@ -7,7 +7,8 @@
 # together with the version.
 set(ORBIVEX_RELEASE_DATE 2026-12-22)
 
+# The entry point includes it as "generated/orbivex_version.h".
 configure_file(${CMAKE_CURRENT_LIST_DIR}/orbivex_version.h.in
-  ${PROJECT_BINARY_DIR}/generated/orbivex_version.h @ONLY)
+  ${PROJECT_BINARY_DIR}/version-include/generated/orbivex_version.h @ONLY)
 add_library(orbivex_version INTERFACE)
-target_include_directories(orbivex_version INTERFACE ${PROJECT_BINARY_DIR}/generated)
+target_include_directories(orbivex_version INTERFACE ${PROJECT_BINARY_DIR}/version-include)

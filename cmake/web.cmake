@@ -2,7 +2,7 @@
 # (configure with emcmake; scripts/build-web.sh does) and the page that runs
 # it, in one folder that any static web server can serve. The layers are the
 # native ones without what rests on native libraries (PNG pictures, JSON
-# reports and station files, the ephemeris) and with the browser back end
+# reports and station files, the lunar theory) and with the browser back end
 # in place of the window and the headless one.
 
 set(ORBIVEX_SITE_DIR ${CMAKE_BINARY_DIR}/site CACHE PATH "Folder that receives the page, the .js and the .wasm")
@@ -13,20 +13,14 @@ endif()
 # instrument WebAssembly exception handling.
 add_compile_options(-fexceptions)
 
-orbivex_screen_layers()
-
-layer_sources(WEB_SOURCES display/platform/web)
-orbivex_layer(NAME web DIR display/platform/web SOURCES ${WEB_SOURCES} LAYERS display)
-
+set(ORBIVEX_BUILD web)
+orbivex_common_layers()
+orbivex_layer(NAME web)
 # Of the ephemeris layer the page has the readers of places and times and
 # the echo Doppler; the Moon itself comes from the page's own ephemeris, in
 # JavaScript.
-orbivex_layer(NAME ephemeris SOURCES ${CMAKE_SOURCE_DIR}/src/ephemeris/place.cpp
-              ${CMAKE_SOURCE_DIR}/src/ephemeris/utc_time.cpp ${CMAKE_SOURCE_DIR}/src/ephemeris/echo_doppler.cpp)
-
-layer_sources(SHELL_SOURCES shell)
-list(FILTER SHELL_SOURCES EXCLUDE REGEX "/((web_)?main|run_report|station_io|csv_trace)\\.cpp$")
-orbivex_layer(NAME shell SOURCES ${SHELL_SOURCES} LAYERS calc fields display help doppler mainscreen ephemeris)
+orbivex_layer(NAME ephemeris)
+orbivex_layer(NAME shell)
 # The station kept in the page is read with the JSON library of the native
 # build, a header-only one: its own folder only, not the host's system
 # headers beside it.
@@ -39,17 +33,21 @@ endif()
 target_include_directories(orbivex_shell SYSTEM PRIVATE ${JSON_TREE})
 
 # Only the entry point chooses a back end.
-add_executable(orbivex src/shell/web_main.cpp)
-foreach(layer calc fields display web help doppler mainscreen ephemeris shell)
-  target_link_libraries(orbivex PRIVATE orbivex_${layer})
-endforeach()
+orbivex_layer_sources(MAIN_SOURCES main web)
+add_executable(orbivex ${MAIN_SOURCES})
+orbivex_link_layers(orbivex)
 target_include_directories(orbivex PRIVATE ${JSON_TREE})
+# The browser back end's JavaScript, one library file.
+set(WEB_GLUE ${CMAKE_SOURCE_DIR}/src/web/library_orbivex.js)
+set_property(TARGET orbivex APPEND PROPERTY LINK_DEPENDS ${WEB_GLUE})
 target_link_options(orbivex PRIVATE
   -fexceptions
+  "SHELL:--js-library ${WEB_GLUE}"
   # The program's waits block; asyncify lets them yield to the browser. The
   # call stack saved in a wait inside the help viewer needs more than the
   # default 4 KB.
   -sASYNCIFY
+  -sASYNCIFY_IMPORTS=['jsSleep']
   -sASYNCIFY_STACK_SIZE=65536
   # The value texts print long doubles.
   -sPRINTF_LONG_DOUBLE=1

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "display/attributes.h"
-#include "display/key_codes.h"
+#include "platform/key_codes.h"
 #include "help/help_text.h"
 
 namespace orbivex {

@@ -5,7 +5,7 @@
 
 #include "calc/antenna.h"
 #include "display/attributes.h"
-#include "display/key_codes.h"
+#include "platform/key_codes.h"
 #include "display/label.h"
 #include "fields/commit.h"
 #include "fields/format_value.h"

@@ -3,8 +3,8 @@
 #include <new>
 
 #include "display/attributes.h"
-#include "display/key_codes.h"
 #include "fields/field_names.h"
+#include "platform/key_codes.h"
 #include "help/help_text.h"
 #include "shell/options.h"
 

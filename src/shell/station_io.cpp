@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "display/platform/posix_files.h"
+#include "posix/posix_files.h"
 #include "shell/station_file.h"
 
 namespace orbivex {

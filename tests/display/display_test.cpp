@@ -5,7 +5,7 @@
 #include <string>
 
 #include "display/display.h"
-#include "display/platform/headless/headless_platform.h"
+#include "headless/headless_platform.h"
 
 namespace orbivex {
 namespace {

@@ -11,7 +11,7 @@
 #include "calc/antenna.h"
 #include "calc/calc_state.h"
 #include "display/display.h"
-#include "display/platform/headless/headless_platform.h"
+#include "headless/headless_platform.h"
 #include "fields/field_table.h"
 #include "fields/format_value.h"
 #include "fields/navigation.h"

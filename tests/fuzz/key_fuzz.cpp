@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "display/platform/headless/headless_platform.h"
-#include "display/platform/key_script.h"
+#include "headless/headless_platform.h"
+#include "platform/key_script.h"
 #include "fields/format_value.h"
 #include "shell/calculator.h"
 

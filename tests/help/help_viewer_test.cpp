@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "display/display.h"
-#include "display/platform/headless/headless_platform.h"
+#include "headless/headless_platform.h"
 #include "help/help_text.h"
 
 namespace orbivex {

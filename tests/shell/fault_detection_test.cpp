@@ -10,7 +10,7 @@
 #include <set>
 #include <string>
 
-#include "display/platform/picture_files.h"
+#include "pictures/picture_files.h"
 #include "mainscreen/main_screen.h"
 #include "session.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "display/platform/headless/headless_platform.h"
+#include "headless/headless_platform.h"
 #include "shell/calculator.h"
 
 namespace orbivex::testing {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "display/platform/headless/headless_platform.h"
-#include "display/platform/rom_font.h"
+#include "headless/headless_platform.h"
+#include "platform/rom_font.h"
 #include "shell/calculator.h"
 
 namespace orbivex::testing {

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "display/platform/picture_files.h"
+#include "pictures/picture_files.h"
 #include "session.h"
 
 namespace orbivex::testing {

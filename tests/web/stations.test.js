@@ -1,6 +1,6 @@
 // A station's figures in the browser equal the native ones. The browser's
 // long double is a 128-bit quad computed in software (its exp and log come
-// from src/display/platform/web/long_double_math.cpp, the library's being only as exact as
+// from src/calc/long_double_math.cpp, the library's being only as exact as
 // double), the native one the x87's 80 bits: the shown digits must not
 // notice. Each set-up is typed into a fresh page and run natively; every
 // cell of the two pictures must agree.

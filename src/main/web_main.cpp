@@ -1,0 +1,139 @@
+// orbivex in the browser: the page's entry point. Builds the calculator on
+// the web back end and runs it; the page passes the colour parameters of
+// its address (?bg=12&bar=3) as the two words of the command line.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ephemeris/place.h"
+#include "ephemeris/utc_time.h"
+#include "web/web_moon.h"
+#include "web/web_platform.h"
+#include "web/web_storage.h"
+#include "shell/calculator.h"
+#include "shell/exit_report.h"
+#include "shell/moon_inputs.h"
+#include "shell/station_file.h"
+
+namespace {
+
+// The run-time error shown for a C++ exception that nothing inside the
+// program caught. Natively such an exception ends the process; in a page it
+// would leave a dead picture, so it ends the program through the exit
+// report like every other run-time error, at a fixed address.
+constexpr int kUncaughtException = 217;
+
+// The station the page keeps in its local storage, in the format of the
+// station files.
+constexpr const char* kStationKey = "orbivex-station";
+constexpr const char* kRejectedStationKey = "orbivex-station-rejected";
+
+// The stored station, checked as a station file is: one that does not load
+// (a damaged entry, a value out of its limits) is left out, and the page
+// starts from the defaults; the console says why.
+orbivex::InputSet storedStation(orbivex::Platform& platform) {
+  using namespace orbivex;
+  const std::string text = loadStoredText(kStationKey);
+  if (text.empty()) return {};
+  std::string error;
+  std::optional<InputSet> inputs = parseStation(text, error);
+  if (inputs) {
+    FieldState fields;
+    try {
+      if (const auto refused = checkInputs(*inputs, fields))
+        error = "a value outside its limits " + refused->limits;
+    } catch (const ArithmeticFault&) {
+      error = "the values lead to an arithmetic fault";
+    }
+  }
+  if (!error.empty()) {
+    // The page keeps its station afresh from the first recalculation on; the
+    // one refused is set aside rather than lost.
+    const bool kept = storeText(kRejectedStationKey, text);
+    platform.consoleMessage("orbivex: the stored station is not used: " + error +
+                            (kept ? std::string(" (kept as ") + kRejectedStationKey + ")" : std::string()));
+    return {};
+  }
+  return *inputs;
+}
+
+// The five Moon inputs for the page's "Moon now" request: the place and
+// the time read as --moon and --at read them, the Moon from the page's
+// ephemeris, pulled into the fields' limits as --moon does. A request that
+// cannot be read changes nothing: its one line is shown instead.
+std::optional<orbivex::Calculator::InputOffer> moonOffer(const orbivex::MoonRequest& request) {
+  using namespace orbivex;
+  const auto refuse = [](const std::string& line) {
+    showMoonOutcome({"Moon not filled in: " + line}, false, {});
+    return std::nullopt;
+  };
+  std::string error;
+  if (request.place.empty()) return refuse("give the station's place: a locator (JO01ab) or latitude,longitude");
+  const std::optional<GeoPosition> place = parsePlace(request.place, error);
+  if (!place) return refuse(error);
+  double julianDay = julianDayFromUnixSeconds(request.nowUnixSeconds);
+  if (!request.time.empty()) {
+    const std::optional<double> when = parseUtcTime(request.time, error);
+    if (!when) return refuse(error);
+    julianDay = *when;
+  }
+  const std::optional<PageMoon> sky = pageMoonAt(place->latitude, place->longitude, julianDay, error);
+  if (!sky) return refuse(error);
+  MoonView view;
+  view.distanceKm = sky->distanceKm;
+  view.declination = sky->declination;
+  view.hourAngle = sky->hourAngle;
+  view.altitude = sky->altitude;
+  view.latitudeMagnitude = place->latitude < 0 ? -place->latitude : place->latitude;
+  view.dayOfLunarMonth = sky->daysSinceApogee;
+  view.lastApogee = julianDay - sky->daysSinceApogee;
+  view.rangeRateKmPerSecond = sky->rangeRateKmS;
+  std::vector<std::string> notes;
+  const std::string far = ephemerisRangeNote(julianDay, julianDayFromUnixSeconds(request.nowUnixSeconds));
+  if (!far.empty()) notes.push_back(far);
+  Calculator::InputOffer offer;
+  offer.inputs = moonInputs(view, notes);
+  offer.outcome = [notes, view, fieldsFilled = offer.inputs](const std::string& refusal, const FieldState& now) {
+    std::vector<double> stored;
+    for (const InputValue& v : fieldsFilled.values) stored.push_back(now.fieldValues[v.field]);
+    if (!refusal.empty()) {
+      showMoonOutcome({"Moon not filled in: " + refusal}, false, stored);
+      return;
+    }
+    // The screen's formula from the values now in use, beside the
+    // ephemeris's own figure, as --moon gives them.
+    std::vector<std::string> lines = notes;
+    lines.push_back(dopplerComparison(view, now.fieldValues));
+    showMoonOutcome(lines, true, stored);
+  };
+  return offer;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace orbivex;
+  const std::vector<std::string> colourArgs(argv + 1, argv + argc);
+  std::unique_ptr<Platform> platform = makeWebPlatform();
+  Calculator calculator(*platform);
+  calculator.setStartInputs(storedStation(*platform));
+  // Kept after every recalculation, so that closing the page loses nothing.
+  std::string kept;
+  calculator.setRecalculationObserver([&kept](const FieldState& fields, const CalcState&) {
+    std::string text = stationText(fields);
+    if (text != kept && storeText(kStationKey, text)) kept = std::move(text);
+  });
+  calculator.setInputSource([]() -> std::optional<Calculator::InputOffer> {
+    const std::optional<MoonRequest> request = takeMoonRequest();
+    if (!request) return std::nullopt;
+    return moonOffer(*request);
+  });
+  try {
+    return calculator.run(colourArgs);
+  } catch (...) {
+    const bool graphicsReady = platform->vga().videoMode() == VgaAdapter::kGraphicsMode;
+    showExitReport(calculator.display(), Termination{kUncaughtException, ErrorAddress{}}, graphicsReady);
+    return kUncaughtException;
+  }
+}
