@@ -24,10 +24,10 @@ std::optional<MoonRequest> takeMoonRequest();
 
 // The Moon from a station at sea level, as the page's ephemeris gives it.
 struct PageMoon {
-  double distanceKm = 0.0;    // station to the Moon's centre
-  double declination = 0.0;   // topocentric, equator of date, degrees
-  double hourAngle = 0.0;     // degrees east of the meridian, -180 to 180
-  double altitude = 0.0;      // degrees, without refraction
+  double distanceKm = 0.0;   // station to the Moon's centre
+  double declination = 0.0;  // topocentric, equator of date, degrees
+  double hourAngle = 0.0;    // degrees east of the meridian, -180 to 180
+  double altitude = 0.0;     // degrees, without refraction
   double daysSinceApogee = 0.0;
   double rangeRateKmS = 0.0;  // the distance's rate of change, km/s
 };

@@ -126,6 +126,5 @@ TEST(OutsideInputs, TheScreenInUseShowsWhatWasTaken) {
   for (int r = 6; r <= 11; ++r) EXPECT_EQ(doppler.cells(0, r, 80), typed.cells(0, r, 80)) << "row " << r;
 }
 
-
 }  // namespace
 }  // namespace orbivex::testing

@@ -109,6 +109,7 @@ describe('the Moon in the page', () => {
     const page = await h.openCalculator(env.browser, env.site);
     const worst = INPUTS.map(() => 0);
     const worstEcho = {ephemeris: 0, formula: 0};
+    let clampsCompared = 0;
     try {
       for (const c of moonCases(60)) {
         const native = nativeMoon(c.place, c.time);
@@ -139,8 +140,12 @@ describe('the Moon in the page', () => {
         }
         const pageHeads = clampHeads(answer.lines.split('\n'));
         const nativeHeads = clampHeads(nativeLines);
-        if (pageHeads.length === nativeHeads.length) assert.deepEqual(pageHeads, nativeHeads, where);
+        if (pageHeads.length === nativeHeads.length) {
+          assert.deepEqual(pageHeads, nativeHeads, where);
+          ++clampsCompared;
+        }
       }
+      assert.ok(clampsCompared >= 55, `the clamps of ${clampsCompared} cases compared`);
     } finally {
       console.log('largest differences page - native: ' +
                   INPUTS.map((input, i) => `${input.name} ${worst[i].toPrecision(3)} ${input.unit}`).join(', ') +
