@@ -133,7 +133,6 @@
       notes.appendChild(p);
     }
     notes.classList.toggle('refused', !filled);
-    notes.hidden = lines.length === 0;
     window.dispatchEvent(new Event('resize'));
   };
 })();
