@@ -4,8 +4,10 @@
 // bundled beside this script: astronomy-engine (global `Astronomy`) gives
 // the Moon's direction, hour angle and apsides, and the ELP/MPP02 lunar
 // theory (global `OrbivexElpMoon`) its distance, which astronomy-engine's
-// truncated parallax series puts 9 to 15 km short. Both are independent of
-// the native build's lunar theory, so the two agreeing is a check of each.
+// truncated parallax series puts 9 to 15 km short. astronomy-engine is
+// another lunar theory than the native build's; ELP/MPP02 is a later fit,
+// to a modern numerical ephemeris, of the series the native build sums, in
+// other code: the page and the native program agreeing checks both.
 // The program parses the place and the time and pulls the values into the
 // fields' limits, as it does for its command line; this script only
 // computes and shows.
@@ -52,7 +54,8 @@
 
   // The Moon seen from `observer` at `t`: astronomy-engine's topocentric
   // position of date, moved along the line from the Earth's centre to where
-  // the ELP/MPP02 distance puts the Moon. `vec` in AU, `dec` in degrees.
+  // the ELP/MPP02 distance puts the Moon: right ascension in hours,
+  // declination in degrees, distance in km.
   function topocentric(t, observer) {
     const sky = Astronomy.Equator(Astronomy.Body.Moon, t, observer, true, true);
     const geo = Astronomy.RotateVector(Astronomy.Rotation_EQJ_EQD(t), Astronomy.GeoMoon(t));
