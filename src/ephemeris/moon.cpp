@@ -29,20 +29,23 @@ constexpr double kEarthAxisRatio = 0.99664719;
 constexpr double kApogeeSearchDays = 35.0;
 constexpr double kApogeeSearchStepDays = 1.0;
 constexpr double kMeanDistanceKm = 385000.0;
-// The second parabola's half-width, and the full series' two samples'
-// half-width about its vertex.
+// The second parabola's half-width, and the half-width of the two samples
+// that place the maximum about its vertex.
 constexpr double kApogeeNarrowDays = 0.05;
 constexpr double kApogeePlaceDays = 0.02;
 // An apogee placed this close after the moment is the moment's own.
 constexpr double kApogeeToleranceDays = 2.0 / 86400.0;
 
-// Terms of the lunar series below these amplitudes are left out: the
-// first puts the distance within 7 km of the full series, the second within
-// a few metres of its shape near an apogee (its maximum within half a minute,
-// its rate of change within 0.002 m/s). Either costs a few hundredths of a
-// millisecond a call, against 1.4 ms for the full series.
+// Terms of the lunar series below these amplitudes are left out. The first
+// puts the distance within 7 km of the full series and the second within a
+// few metres of its shape near an apogee (its maximum within half a minute,
+// its rate of change within 0.002 m/s), at a few hundredths of a millisecond
+// a call. The third keeps the distance within 30 m and the maximum within a
+// second of the full series' at 0.3 ms a call; the full series, for the
+// Moon's place, costs 1.4 ms, as much as the rest of a start-up.
 constexpr double kBracketSeries = 0.00001;
 constexpr double kNarrowSeries = 0.0000001;
+constexpr double kPlaceSeries = 0.000000001;
 constexpr double kFullSeries = 0.0;
 
 // The half-interval over which the range rate is taken: the range changes
@@ -93,17 +96,17 @@ Vertex parabolaVertex(double before, double middle, double after, double h) {
 double placeApogee(double guess, double before, double middle, double after, double deltaTDays) {
   double t = guess + parabolaVertex(before, middle, after, kApogeeSearchStepDays).offset;
   const double h = kApogeeNarrowDays;
-  const Vertex narrow = parabolaVertex(distanceKm(t - h + deltaTDays, kNarrowSeries),
-                                       distanceKm(t + deltaTDays, kNarrowSeries),
-                                       distanceKm(t + h + deltaTDays, kNarrowSeries), h);
+  const Vertex narrow =
+      parabolaVertex(distanceKm(t - h + deltaTDays, kNarrowSeries), distanceKm(t + deltaTDays, kNarrowSeries),
+                     distanceKm(t + h + deltaTDays, kNarrowSeries), h);
   t += narrow.offset;
   if (narrow.curvature >= 0.0) return t;
-  // The cut series and the full one differ by terms too slow to bend the
-  // curve: the narrow parabola's curvature and the full series' slope place
-  // the full series' maximum.
+  // The two cut series differ by terms too slow to bend the curve: the
+  // narrow parabola's curvature and the longer series' slope place the
+  // longer series' maximum.
   const double p = kApogeePlaceDays;
   const double slope =
-      (distanceKm(t + p + deltaTDays, kFullSeries) - distanceKm(t - p + deltaTDays, kFullSeries)) / (2.0 * p);
+      (distanceKm(t + p + deltaTDays, kPlaceSeries) - distanceKm(t - p + deltaTDays, kPlaceSeries)) / (2.0 * p);
   return t - std::fmax(-p, std::fmin(p, slope / (2.0 * narrow.curvature)));
 }
 

@@ -55,9 +55,11 @@ EquatorialPosition moonGeocentric(double julianEphemerisDay);
 double dynamicalJulianDay(double julianDay);
 
 // The Julian day (UTC) of the last apogee at or before `julianDay`: the
-// latest maximum of the Earth-Moon distance, to about two seconds. A
-// day-by-day search with the lunar series cut short brackets it, parabolas
-// through the samples narrow it, and the full series places it.
+// latest maximum of the Earth-Moon distance, within about two seconds of
+// the full lunar series' maximum. A day-by-day search with the series cut
+// short brackets it, a parabola through the samples and one through a
+// longer series narrow it, and the slope of a series nearly as long as the
+// full one places it.
 double lastApogeeBefore(double julianDay);
 
 // The shift in Hz of an echo off the Moon at `frequencyMHz` from the range

@@ -45,7 +45,7 @@ int fail(const std::string& message) {
 // commit them, before anything is shown. An empty string when all is well,
 // else the error.
 std::string gatherStartInputs(const orbivex::Options& options, orbivex::InputSet& inputs, std::string& baseline,
-                              bool& stationExists) {
+                              bool& stationExists, std::optional<orbivex::MoonTraceColumns>& traceMoon) {
   using namespace orbivex;
   if (!options.station.empty()) {
     std::string error;
@@ -73,6 +73,7 @@ std::string gatherStartInputs(const orbivex::Options& options, orbivex::InputSet
     if (const std::string note = ephemerisRangeNote(julianDay, nowJulianDay); !note.empty())
       std::cerr << "orbivex: --at: " << note << "\n";
     view = moonView(*place, julianDay);
+    traceMoon = MoonTraceColumns{utcText(julianDay), [moon = *view](double mhz) { return echoDopplerHz(moon, mhz); }};
     std::vector<std::string> notes;
     const InputSet moon = moonInputs(*view, notes);
     for (const std::string& note : notes) std::cerr << "orbivex: --moon: " << note << "\n";
@@ -140,13 +141,17 @@ int main(int argc, char** argv) {
   InputSet startInputs;
   std::string stationBaseline;
   bool stationExists = false;
-  if (const std::string error = gatherStartInputs(options, startInputs, stationBaseline, stationExists);
+  std::optional<MoonTraceColumns> traceMoon;
+  if (const std::string error = gatherStartInputs(options, startInputs, stationBaseline, stationExists, traceMoon);
       !error.empty())
     return fail(error);
   CsvTrace trace;
   if (!options.csv.empty()) {
     std::string error;
-    if (!trace.open(options.csv, error)) return fail("cannot write " + options.csv + ": " + error);
+    if (!trace.open(options.csv, error, traceMoon)) {
+      std::cerr << "orbivex: cannot write " << options.csv << ": " << error << "\n";
+      return kOutputFailed;
+    }
   }
 
   std::unique_ptr<Platform> platform;
@@ -168,12 +173,14 @@ int main(int argc, char** argv) {
   calculator.setStartInputs(startInputs);
   if (!options.csv.empty())
     calculator.setRecalculationObserver(
-        [&trace](const FieldState& fields, const CalcState& calc) { trace.row(fields, calc); });
+        [&trace](const FieldState& fields, const CalcState& calc, Recalculation why) { trace.row(fields, calc, why); });
   const int status = calculator.run(options.colourArgs);
 
   bool written = true;
-  if (!options.csv.empty() && !trace.close()) {
-    std::cerr << "orbivex: cannot write " << options.csv << "\n";
+  if (std::string error; !options.csv.empty() && !trace.close(error)) {
+    // The trace replaces a file whole or not at all.
+    std::cerr << "orbivex: cannot write " << options.csv << ": " << error
+              << " (a file of that name is left as it was)\n";
     written = false;
   }
   if (!options.station.empty() && calculator.endedByUser()) {

@@ -24,6 +24,16 @@ constexpr int kOutOfMemory = 203;
 
 Calculator::Calculator(Platform& platform) : platform_(platform), display_(platform) {}
 
+void Calculator::setRecalculationObserver(RecalculationObserver observer) {
+  if (!observer) {
+    observer_ = nullptr;
+    return;
+  }
+  observer_ = [this, told = std::move(observer)](const FieldState& f, const CalcState& c, Recalculation why) {
+    told(f, c, waitedForKey_ ? why : Recalculation::Start);
+  };
+}
+
 int Calculator::run(const std::vector<std::string>& colourArgs) {
   Termination how;
   try {
@@ -96,6 +106,7 @@ void Calculator::runMainLoop() {
     LineEditor editor = lineEditor();
     editor.placeCursor();
     waitingInMainLoop_ = true;
+    waitedForKey_ = true;
     editor.waitForKeyWithBlinkingCursor([this] { return offerArrived(); });
     waitingInMainLoop_ = false;
     if (offered_) {

@@ -16,6 +16,7 @@
 #include "fields/field_table.h"
 #include "fields/input_set.h"
 #include "fields/navigation.h"
+#include "fields/recalculation.h"
 #include "help/help_viewer.h"
 #include "mainscreen/main_screen.h"
 #include "shell/exit_report.h"
@@ -64,9 +65,8 @@ class Calculator {
   void setInputSource(InputSource source) { inputSource_ = std::move(source); }
 
   // Called after every recalculation of the main or the Doppler screen, with
-  // the values then in use.
-  using RecalculationObserver = std::function<void(const FieldState&, const CalcState&)>;
-  void setRecalculationObserver(RecalculationObserver observer) { observer_ = std::move(observer); }
+  // the values then in use; those before the first key are told as Start.
+  void setRecalculationObserver(RecalculationObserver observer);
 
   // True when the program ended the plain way (Alt+X, or the window closed).
   bool endedByUser() const { return termination_ && termination_->exitCode == 0 && !termination_->errorAddress; }
@@ -114,9 +114,12 @@ class Calculator {
   bool graphicsReady_ = false;
   std::optional<Termination> termination_;
   InputSet startInputs_;
+  // What the screens call: the caller's observer, told Start while the
+  // program has not yet waited for a key.
   RecalculationObserver observer_;
   InputSource inputSource_;
   std::optional<InputOffer> offered_;
+  bool waitedForKey_ = false;
   bool injectOutOfMemory_ = false;
   bool waitingInMainLoop_ = false;
 };

@@ -46,8 +46,8 @@ InputSet moonInputs(const MoonView& view, std::vector<std::string>& notes) {
       {kDeclination, view.declination, "Moon declination", " deg", 3,
        "the declination is beyond the field's -45 degrees", "the declination is beyond the field's +45 degrees"},
       {kHourAngle, view.hourAngle, "Moon hour angle", " deg", 2, setWhy, setWhy},
-      {kMonthDay, view.dayOfLunarMonth, "lunar month day", " days", 2,
-       "", "more days have passed since the last apogee than the field's maximum"},
+      {kMonthDay, view.dayOfLunarMonth, "lunar month day", " days", 2, "",
+       "more days have passed since the last apogee than the field's maximum"},
   };
   InputSet inputs;
   for (const Item& item : items) {

@@ -138,6 +138,7 @@ std::string usageText() {
          "                       ephemeris; PLACE is a locator (JO01ab) or LAT,LON\n"
          "  --at TIME            the time for --moon, e.g. 2026-12-22T18:00Z (default now)\n"
          "  --csv FILE           write every input and result after each recalculation\n"
+         "                       to FILE (- for standard output)\n"
          "  -h, --help           print this text and exit\n"
          "  -V, --version        print the version and exit\n"
          "\n"

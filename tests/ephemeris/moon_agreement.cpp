@@ -84,8 +84,8 @@ int main(int argc, char** argv) {
     if (line.empty() || line[0] == '#') continue;
     std::istringstream fields(line);
     Reference r{};
-    fields >> r.latitude >> r.longitude >> r.julianDay >> r.distanceKm >> r.declination >> r.hourAngle >>
-        r.altitude >> r.daysSinceApogee >> r.rangeRateMetresPerSecond >> r.geocentricRateMetresPerSecond;
+    fields >> r.latitude >> r.longitude >> r.julianDay >> r.distanceKm >> r.declination >> r.hourAngle >> r.altitude >>
+        r.daysSinceApogee >> r.rangeRateMetresPerSecond >> r.geocentricRateMetresPerSecond;
     if (!fields) {
       std::cerr << "moon_agreement: unreadable line: " << line << "\n";
       return 2;
@@ -164,14 +164,13 @@ int main(int argc, char** argv) {
   }
 
   bool ok = true;
-  for (const Agreement* a :
-       {&distance, &declination, &hourAngle, &altitude, &day, &rate, &echo, &correction, &screen})
+  for (const Agreement* a : {&distance, &declination, &hourAngle, &altitude, &day, &rate, &echo, &correction, &screen})
     ok = a->report() && ok;
   std::printf("sign of the screen's correction where the Moon's own Doppler exceeds %g Hz: %d of %d right\n",
               correction.maxLimit, correctionChecked - correctionWrong, correctionChecked);
   if (correctionChecked < 20 || correctionWrong != 0) ok = false;
-  std::printf("sign of the screen's Doppler sum where the echo Doppler exceeds %g Hz: %d of %d right\n",
-              signMargin, signChecked - signWrong, signChecked);
+  std::printf("sign of the screen's Doppler sum where the echo Doppler exceeds %g Hz: %d of %d right\n", signMargin,
+              signChecked - signWrong, signChecked);
   if (signChecked < 20 || signWrong != 0) ok = false;
   return ok ? 0 : 1;
 }

@@ -111,9 +111,8 @@ TEST(MoonOption, EachLimitedValueNamesItsCause) {
   // At 80 N a Moon well north of the equator never sets: up, but beyond 90
   // degrees from the meridian at its lower transit.
   const GeoPosition north{80.0, 0.0};
-  const double farFromMeridian = firstHour(north, start, 24 * 60, [](const MoonView& v) {
-    return v.altitude > 1.0 && std::fabs(v.hourAngle) > 120.0;
-  });
+  const double farFromMeridian = firstHour(
+      north, start, 24 * 60, [](const MoonView& v) { return v.altitude > 1.0 && std::fabs(v.hourAngle) > 120.0; });
   const double set = firstHour(GeoPosition{0.0, 0.0}, start, 48, [](const MoonView& v) { return v.altitude < -20.0; });
   // Between some apogees more than 27.32 days pass: just before the next
   // one the day is beyond the field's maximum.
