@@ -249,6 +249,29 @@ describe('the Moon in the page', () => {
     }
   });
 
+  test('a request made with the help open is taken when the help closes', async () => {
+    const page = await h.openCalculator(env.browser, env.site);
+    try {
+      await h.typeScript(page, '<F1>');
+      await page.evaluate(() => {
+        document.getElementById('moon-place').value = 'FN20';
+        document.getElementById('moon-time').value = '2031-01-15T03:00Z';
+      });
+      await page.click('#moon-now');
+      await new Promise((resolve) => setTimeout(resolve, 500));
+      assert.equal(await page.evaluate(() => Module.orbivexStatus.moon === undefined), true, 'no answer yet');
+      await page.focus('#canvas');
+      await h.typeScript(page, 'x');
+      await page.waitForFunction(() => Module.orbivexStatus.moon, {timeout: 10000, polling: 10});
+      const answer = await page.evaluate(() => Module.orbivexStatus.moon);
+      assert.ok(answer.filled, answer.lines);
+      const native = nativeMoon('FN20', '2031-01-15T03:00Z');
+      assert.ok(Math.abs(answer.stored[0] - native.fields['24']) <= 2, 'the distance of that place and time');
+    } finally {
+      await page.close();
+    }
+  });
+
   test('the Moon fills the Doppler screen while it is open, and the place is kept for the next visit', async () => {
     const page = await h.openCalculator(env.browser, env.site);
     try {
