@@ -5,6 +5,8 @@
 #include <cctype>
 #include <charconv>
 
+#include "platform/outside_text.h"
+
 namespace orbivex {
 
 namespace {
@@ -127,7 +129,7 @@ KeyScript parseKeyScript(std::string_view text) {
       const std::string_view name = text.substr(i + 1, close - i - 1);
       const auto event = namedKey(name);
       if (!event) {
-        script.error = "unknown key name <" + std::string(name) + "> in the key script";
+        script.error = "unknown key name <" + escapedText(name) + "> in the key script";
         return script;
       }
       script.events.push_back(*event);

@@ -105,6 +105,7 @@ void Calculator::runMainLoop() {
     // Typed characters are white; place the cursor and wait for one key.
     LineEditor editor = lineEditor();
     editor.placeCursor();
+    if (!firstKeyFields_) firstKeyFields_ = fields_;
     waitingInMainLoop_ = true;
     waitedForKey_ = true;
     editor.waitForKeyWithBlinkingCursor([this] { return offerArrived(); });
@@ -167,6 +168,8 @@ void Calculator::commit() {
     mainScreen().recalculate();
 }
 
+void Calculator::noteTyped() { typed_[static_cast<std::size_t>(nav_.currentField)] = ++typedCount_; }
+
 void Calculator::selectField(FieldId f) {
   if (nav_.entryPending) commit();
   nav_.currentField = f;
@@ -190,10 +193,12 @@ bool Calculator::dispatchKey(std::uint8_t ch, std::uint8_t key) {
     return true;
   }
   if ((ch >= '0' && ch <= '9') || ch == '.' || ch == '-' || ch == ' ' || ch == 'E') {
+    noteTyped();
     editor.typeCharacter(ch);
     return true;
   }
   if (ch == keychar::kBackspace) {
+    noteTyped();
     editor.backspace();
     return true;
   }
@@ -252,7 +257,10 @@ bool Calculator::dispatchKey(std::uint8_t ch, std::uint8_t key) {
     case scan::kHome: editor.home(); return true;
     case scan::kEnd: editor.end(); return true;
     case scan::kInsert: editor.toggleInsert(); return true;
-    case scan::kDelete: editor.deleteAtCursor(); return true;
+    case scan::kDelete:
+      noteTyped();
+      editor.deleteAtCursor();
+      return true;
     case scan::kAltX: return false;
     case scan::kF1:
       if (main) openHelp();

@@ -71,6 +71,12 @@ class Calculator {
   // True when the program ended the plain way (Alt+X, or the window closed).
   bool endedByUser() const { return termination_ && termination_->exitCode == 0 && !termination_->errorAddress; }
 
+  // When the user last typed into each field (0: never): a commit the
+  // program makes of a field nobody typed in is no change of the user's.
+  const EntryOrder& typedOrder() const { return typed_; }
+  // The state the first key found: start-up and its inputs done.
+  const FieldState& fieldsAtFirstKey() const { return firstKeyFields_ ? *firstKeyFields_ : fields_; }
+
   Display& display() { return display_; }
   const Display& display() const { return display_; }
   const FieldState& fields() const { return fields_; }
@@ -87,6 +93,7 @@ class Calculator {
   void runMainLoop();
   bool dispatchKey(std::uint8_t ch, std::uint8_t scan);  // false on Alt+X
   void selectField(FieldId f);
+  void noteTyped();
   void commit();
   void leaveDoppler();
   void openHelp();
@@ -122,6 +129,9 @@ class Calculator {
   bool waitedForKey_ = false;
   bool injectOutOfMemory_ = false;
   bool waitingInMainLoop_ = false;
+  EntryOrder typed_{};
+  std::uint64_t typedCount_ = 0;
+  std::optional<FieldState> firstKeyFields_;
 };
 
 }  // namespace orbivex

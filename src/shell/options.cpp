@@ -3,6 +3,8 @@
 #include <cctype>
 #include <charconv>
 
+#include "platform/outside_text.h"
+
 namespace orbivex {
 
 Options parseOptions(const std::vector<std::string>& args) {
@@ -18,7 +20,7 @@ Options parseOptions(const std::vector<std::string>& args) {
       } else if (a == "-V") {
         o.version = true;
       } else {
-        o.error = "unknown option " + a;
+        o.error = "unknown option " + escapedText(a);
         return o;
       }
       continue;
@@ -53,7 +55,7 @@ Options parseOptions(const std::vector<std::string>& args) {
       int v = 0;
       auto [p, ec] = std::from_chars(n.data(), n.data() + n.size(), v);
       if (ec != std::errc() || p != n.data() + n.size() || v < 1 || v > 16) {
-        o.error = "--scale takes a whole number from 1 to 16, not '" + n + "'";
+        o.error = "--scale takes a whole number from 1 to 16, not " + quotedText(n);
         return o;
       }
       o.scale = v;
@@ -82,7 +84,7 @@ Options parseOptions(const std::vector<std::string>& args) {
     } else if (a == "--version") {
       o.version = true;
     } else {
-      o.error = "unknown option " + a;
+      o.error = "unknown option " + escapedText(a);
       return o;
     }
   }
