@@ -8,6 +8,7 @@
 
 #include "ephemeris/place.h"
 #include "ephemeris/utc_time.h"
+#include "platform/outside_text.h"
 #include "web/web_moon.h"
 #include "web/web_platform.h"
 #include "web/web_storage.h"
@@ -71,11 +72,11 @@ std::optional<orbivex::Calculator::InputOffer> moonOffer(const orbivex::MoonRequ
   std::string error;
   if (request.place.empty()) return refuse("give the station's place: a locator (JO01ab) or latitude,longitude");
   const std::optional<GeoPosition> place = parsePlace(request.place, error);
-  if (!place) return refuse(error);
+  if (!place) return refuse(escapedMessage(error, request.place));
   double julianDay = julianDayFromUnixSeconds(request.nowUnixSeconds);
   if (!request.time.empty()) {
     const std::optional<double> when = parseUtcTime(request.time, error);
-    if (!when) return refuse(error);
+    if (!when) return refuse(escapedMessage(error, request.time));
     julianDay = *when;
   }
   const std::optional<PageMoon> sky = pageMoonAt(place->latitude, place->longitude, julianDay, error);

@@ -226,6 +226,8 @@ describe('the Moon in the page', () => {
         ['45,181', ''],
         ['12,abc', ''],
         ['<b>JO01</b>', ''],
+        ['JO\u001b[2J01', ''],
+        ['JÖ01', ''],
         ['JO01ab', '2026-13-01T00:00Z'],
         ['JO01ab', '2026-12-22T18:00'],
         ['JO01ab', 'tomorrow'],
@@ -236,6 +238,7 @@ describe('the Moon in the page', () => {
         assert.equal(answer.filled, false, `"${place}" "${time}" is refused`);
         assert.match(answer.lines, /^Moon not filled in: \S/, `"${place}" "${time}": one line saying why`);
         assert.ok(!answer.lines.includes('\n'), 'one line');
+        assert.match(answer.lines, /^[\x20-\x7e]{1,200}$/, 'printable, the place or time escaped and cut short');
         assert.equal(answer.shown.trim(), answer.lines, 'shown under the picture as text');
         assert.equal(await page.evaluate(() => window.localStorage.getItem('orbivex-station')), station,
                      `"${place}" "${time}": the kept station is unchanged`);
