@@ -20,11 +20,11 @@ struct MoonView {
   double distanceKm = 0.0;
   // Seen from the station (topocentric): declination in degrees; hour angle
   // in degrees EAST of the meridian, -180 to 180: 0 at the upper transit,
-  // positive before it: +90 six hours of sidereal time before the transit
-  // and -90 six hours after, which is moonrise and moonset only when the
-  // station or the Moon is on the equator (the astronomers' hour angle with
-  // the sign turned round); altitude above the horizon in degrees, without
-  // refraction, negative when the Moon is below the horizon.
+  // positive before it: +90 a quarter turn of the sky (some six hours)
+  // before the transit and -90 as long after, which is moonrise and moonset
+  // only when the station or the Moon is on the equator (the astronomers'
+  // hour angle with the sign turned round); altitude above the horizon in
+  // degrees, without refraction, negative when the Moon is below it.
   double declination = 0.0;
   double hourAngle = 0.0;
   double altitude = 0.0;

@@ -198,7 +198,7 @@ int main(int argc, char** argv) {
   if (!options.csv.empty()) {
     std::string error;
     if (!trace.open(options.csv, error, traceMoon)) {
-      std::cerr << "orbivex: cannot write " << options.csv << ": " << error << "\n";
+      std::cerr << "orbivex: cannot write " << escapedText(options.csv, kShownPathLength) << ": " << error << "\n";
       return kOutputFailed;
     }
   }
@@ -228,7 +228,7 @@ int main(int argc, char** argv) {
   bool written = true;
   if (std::string error; !options.csv.empty() && !trace.close(error)) {
     // The trace replaces a file whole or not at all.
-    std::cerr << "orbivex: cannot write " << options.csv << ": " << error
+    std::cerr << "orbivex: cannot write " << escapedText(options.csv, kShownPathLength) << ": " << error
               << " (a file of that name is left as it was)\n";
     written = false;
   }

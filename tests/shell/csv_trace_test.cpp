@@ -172,13 +172,18 @@ TEST(CsvTrace, ATraceThatCannotBeWrittenExitsOneAndKeepsTheOldFile) {
   fs::create_directory(s.path("folder"));
   struct Case {
     std::string path;
+    std::string shown;  // as the message shows it: escaped
     const char* reason;
   };
-  const Case cases[] = {{s.path("missing/t.csv"), "folder does not exist"}, {s.path("folder"), "is a folder"}};
+  const Case cases[] = {
+      {s.path("missing/t.csv"), s.path("missing/t.csv"), "folder does not exist"},
+      {s.path("folder"), s.path("folder"), "is a folder"},
+      {s.path("new\nline\x1b[2J/t.csv"), s.path("new\\nline\\x1b[2J/t.csv"), "folder does not exist"},
+  };
   for (const Case& c : cases) {
     std::string errors;
-    EXPECT_EQ(runBinary("--headless --csv " + c.path + " --keys 'R2<Enter>'", &errors), 1) << c.path;
-    EXPECT_NE(errors.find("cannot write " + c.path + ": "), std::string::npos) << errors;
+    EXPECT_EQ(runBinary("--headless --csv '" + c.path + "' --keys 'R2<Enter>'", &errors), 1) << c.path;
+    EXPECT_NE(errors.find("cannot write " + c.shown + ": "), std::string::npos) << errors;
     EXPECT_NE(errors.find(c.reason), std::string::npos) << errors;
     EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
   }
