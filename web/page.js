@@ -30,7 +30,8 @@
   const frameHeight = 480 + 12;
   function fit() {
     const ratio = window.devicePixelRatio || 1;
-    const below = keys.offsetHeight + ended.offsetHeight + 24;
+    const notes = document.getElementById('moon-notes');
+    const below = keys.offsetHeight + ended.offsetHeight + (notes ? notes.offsetHeight : 0) + 24;
     const room = Math.min((document.documentElement.clientWidth * ratio) / frameWidth,
                           ((window.innerHeight - below) * ratio) / frameHeight);
     const scale = Math.max(1, Math.floor(room));
@@ -45,7 +46,9 @@
     if (ended.hidden) canvas.focus({preventScroll: true});
   }
   document.addEventListener('mousedown', (e) => {
-    if (e.target !== again && e.target !== defaults) {
+    // The page's own controls keep the mouse; elsewhere it gives the
+    // keyboard back to the picture.
+    if (!e.target.closest('button, input, label')) {
       e.preventDefault();
       focusCanvas();
     }
