@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Moon in the page: the place and time the user gives on the key line,
 // the "Moon now" button that hands them to the program, and the ephemeris
 // the program asks for the Moon as the station sees it. The ephemeris is

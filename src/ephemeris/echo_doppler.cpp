@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The echo Doppler of a Moon view, apart from the lunar theory: the page,
 // whose Moon comes from an ephemeris of its own, uses it as well.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The Moon for the page: the place and time the user gave with the page's
 // "Moon now" control, the ephemeris the page bundles (its own lunar theory,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Inputs that arrive from outside the keyboard while the program runs (the
 // page's Moon button): tried on a copy of the state, then committed and
 // shown on the screen in use, or refused with nothing changed.

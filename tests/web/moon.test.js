@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Moon in the page: the "Moon now" control fills the five Moon inputs
 // from the page's own ephemeris, and they agree with what the native
 // program's --moon takes from its lunar theory, a different one; a place or

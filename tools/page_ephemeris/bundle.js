@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Makes the page's copy of the ELP/MPP02 lunar theory for the Moon's
 // distance: astronomia's `elp` module and the one module it needs, with the
 // distance series of the truncated theory it is fitted with (the page takes
