@@ -210,6 +210,19 @@ void Announcer::antennaTypeChanged(const FieldState& fields) {
   say(sentence);
 }
 
+void Announcer::inputsArrived(const FieldState& fields, const std::string& refusal) {
+  if (!refusal.empty()) {
+    said_ = latest_;
+    say("new inputs refused: " + spokenText(refusal));
+    return;
+  }
+  std::vector<std::size_t> order = mainOrder(fields.antennaType, 0);
+  for (FieldId f = kFirstDopplerInput; f <= kLastDopplerInput; ++f) order.push_back(static_cast<std::size_t>(f));
+  order.insert(order.end(), kDopplerResultOrder.begin(), kDopplerResultOrder.end());
+  const std::string list = changes(order);
+  say("New inputs: " + (list.empty() ? std::string("no change") : list));
+}
+
 void Announcer::helpShown(const std::vector<std::string>& lines, int top, int rows, int previousTop) {
   const int count = static_cast<int>(lines.size());
   const int last = std::min(top + rows, count);  // one past the last line shown

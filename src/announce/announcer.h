@@ -46,6 +46,10 @@ class Announcer {
   void committed(const FieldState& fields, FieldId f, bool stored, std::string_view typed);
   // F2, F3, F4: the new type and what followed from it.
   void antennaTypeChanged(const FieldState& fields);
+  // Inputs given from outside the keyboard while the program runs (the
+  // page's Moon) were stored, or refused for `refusal`: what changed, on
+  // either screen.
+  void inputsArrived(const FieldState& fields, const std::string& refusal);
   // The help viewer shows `rows` lines from `top`; `previousTop` is where it
   // was, or negative when it has just opened.
   void helpShown(const std::vector<std::string>& lines, int top, int rows, int previousTop);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "doppler/doppler_screen.h"
 
 #include <cassert>
@@ -80,13 +81,18 @@ CommitOutcome DopplerScreen::recalculate() {
   const CommitOutcome outcome = commitEntry(fields, monitor, f, typed);
   const bool refused = outcome == CommitOutcome::Refused;
   if (refused) display.errorTone();
+  refresh(refused ? Recalculation::Refused : Recalculation::Doppler);
+  return outcome;
+}
 
+void DopplerScreen::refresh(Recalculation told) {
+  using namespace field;
   FieldValues& v = fields.fieldValues;
   monitor.begin();
   computeDoppler(v, calc.wavelength);
   const double sum = dopplerSum(v);
   monitor.end(Step::Doppler, {v[kRawShift], v[kCorrection], sum});
-  if (observer && *observer) (*observer)(fields, calc, refused ? Recalculation::Refused : Recalculation::Doppler);
+  if (observer && *observer) (*observer)(fields, calc, told);
 
   // Inputs not under the cursor and both results orange, the current input white.
   display.setTextAttr(attr::kInputField);
@@ -99,7 +105,6 @@ CommitOutcome DopplerScreen::recalculate() {
   }
   // The sum is shown only, never stored.
   display.drawText(kSumColumn, kSumRow, formatValue(fields, sum, kPlainFormat));
-  return outcome;
 }
 
 }  // namespace orbivex

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The EME Doppler screen (F5): station latitude, Moon declination, Moon
 // hour angle and lunar month day as inputs; the raw shift of the station's
@@ -36,6 +37,10 @@ struct DopplerScreen {
   // read-back of the cells marks it so, and nothing here clears it. Says
   // whether the entry was stored.
   CommitOutcome recalculate();
+  // Recomputes the two results from the stored inputs and redraws the six
+  // fields and the sum, committing nothing (inputs stored from outside the
+  // keyboard); the observer is told `told`.
+  void refresh(Recalculation told = Recalculation::Doppler);
 };
 
 }  // namespace orbivex

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // orbivex: entry point. Reads the command line, picks the back end, runs the
 // calculator and saves what the options ask for when the run stops.
 
@@ -231,6 +232,7 @@ int main(int argc, char** argv) {
   });
   Calculator calculator(*platform);
   calculator.setStartInputs(startInputs);
+  if (options.pageHelp) calculator.setHelpEdition(HelpEdition::Page);
   if (options.announce) {
     calculator.setAnnouncer(&announcer);
 #ifdef SIGPIPE

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The main screen: its fixed layout and bars, the Limits box and the
 // highlight of the current field, the drawing of every field with its unit

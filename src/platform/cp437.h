@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Code page 437, the character set of the ROM glyphs, and UTF-8: what the
 // text dump writes and what keyboard layouts deliver.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The keystrokes the screens act on: characters of the BIOS keyboard service
 // and the scan codes of the keys that have none (character 00h or E0h).

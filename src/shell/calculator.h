@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The calculator: all of its state, start-up, the main loop with its key
 // dispatch, and the end. `Calculator calc(platform); calc.run({});` runs a
@@ -18,6 +19,7 @@
 #include "fields/input_set.h"
 #include "fields/navigation.h"
 #include "fields/recalculation.h"
+#include "help/help_text.h"
 #include "help/help_viewer.h"
 #include "mainscreen/main_screen.h"
 #include "shell/exit_report.h"
@@ -51,6 +53,22 @@ class Calculator {
   // ends the run as a failed start-up would not, so callers check them first
   // with applyInputs on a scratch state.
   void setStartInputs(InputSet inputs) { startInputs_ = std::move(inputs); }
+
+  // The wording of the help text, chosen before `run`.
+  void setHelpEdition(HelpEdition edition) { helpEdition_ = edition; }
+
+  // Inputs from outside the keyboard that arrive while the program runs
+  // (the page's Moon button). The source is asked at every blink of the
+  // cursor while the main loop waits for a key; what it offers is first
+  // applied to a copy of the state in use, and only when every value is
+  // taken there is it committed and shown. `outcome` hears the refusal (an
+  // empty one when committed) and the state then in use.
+  struct InputOffer {
+    InputSet inputs;
+    std::function<void(const std::string& refusal, const FieldState&)> outcome;
+  };
+  using InputSource = std::function<std::optional<InputOffer>()>;
+  void setInputSource(InputSource source) { inputSource_ = std::move(source); }
 
   // Called after every recalculation of the main or the Doppler screen, with
   // the values then in use; those before the first key are told as Start.
@@ -91,6 +109,8 @@ class Calculator {
   void leaveDoppler();
   void openHelp();
   void announceWhereTheUserIs();
+  bool offerArrived();
+  void commitOffer();
 
   MainScreen mainScreen() { return {display_, fields_, calc_, nav_, repaint_, colours_, monitor_, &observer_}; }
   DopplerScreen dopplerScreen() { return {display_, fields_, calc_, nav_, monitor_, &observer_}; }
@@ -110,6 +130,7 @@ class Calculator {
   EditorState editor_;
   HelpState help_;
   std::vector<std::string> helpLines_;
+  HelpEdition helpEdition_ = HelpEdition::Desktop;
   bool graphicsReady_ = false;
   std::optional<Termination> termination_;
   InputSet startInputs_;
@@ -122,6 +143,8 @@ class Calculator {
   enum class ShownScreen { None, Main, Doppler };
   ShownScreen announcedScreen_ = ShownScreen::None;
   FieldId announcedField_ = 0;
+  InputSource inputSource_;
+  std::optional<InputOffer> offered_;
   bool waitedForKey_ = false;
   bool injectOutOfMemory_ = false;
   bool waitingInMainLoop_ = false;

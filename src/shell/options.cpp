@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "shell/options.h"
 
 #include <cctype>
@@ -81,6 +82,8 @@ Options parseOptions(const std::vector<std::string>& args) {
       o.announce = true;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
+    } else if (a == "--page-help") {
+      o.pageHelp = true;
     } else if (a == "--help") {
       o.help = true;
     } else if (a == "--version") {
@@ -145,6 +148,7 @@ std::string usageText() {
          "  --at TIME            the time for --moon, e.g. 2026-12-22T18:00Z (default now)\n"
          "  --csv FILE           write every input and result after each recalculation\n"
          "                       to FILE (- for standard output)\n"
+         "  --page-help          word the help (and its export) as the browser page does\n"
          "  --announce           say what happens in sentences on standard output, one a\n"
          "                       line, for a screen reader or speech synthesiser\n"
          "  -h, --help           print this text and exit\n"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "calc/antenna.h"
+#include "calc/doppler.h"
 #include "fields/field_names.h"
 #include "fields/format_value.h"
 #include "fields/results.h"
@@ -228,6 +229,29 @@ TEST(Announcer, HelpPagesAreSaidWholeAndLineStepsByTheirNewLine) {
       if (n % 5 != 4) page.push_back("line " + std::to_string(n));
     EXPECT_EQ(a.page, page) << c.sentence;
   }
+}
+
+TEST(Announcer, InputsFromOutsideSayWhatChangedOnEitherScreen) {
+  Listener l;
+  l.fields.fieldValues[kMoonDistance] = 370000;
+  l.fields.fieldValues[kLatitude] = 52;
+  l.recalculate(kMoonDistance);
+  computeDoppler(l.fields.fieldValues, l.calc.wavelength);
+  l.announcer.recalculated(l.fields, l.calc);
+  l.announcer.inputsArrived(l.fields, "");
+  const std::string s = l.last();
+  EXPECT_EQ(s.rfind("New inputs: EME SNR ", 0), 0u) << s;
+  const std::size_t moon = s.find("Distance to the Moon 370000 km");
+  const std::size_t latitude = s.find("Station latitude 52.00 degrees");
+  const std::size_t shift = s.find("Raw Doppler shift ");
+  EXPECT_TRUE(moon != std::string::npos && latitude != std::string::npos && shift != std::string::npos) << s;
+  EXPECT_TRUE(moon < latitude && latitude < shift) << s;
+  EXPECT_EQ(s.find("Frequency"), std::string::npos) << s;
+  // Nothing new: said so. A refusal: its reason.
+  l.announcer.inputsArrived(l.fields, "");
+  EXPECT_EQ(l.last(), "New inputs: no change");
+  l.announcer.inputsArrived(l.fields, "moonDistance 1 is outside the limits 358320 - 407160 km");
+  EXPECT_EQ(l.last(), "new inputs refused: moonDistance 1 is outside the limits 358320 - 407160 km");
 }
 
 TEST(Announcer, TheEndIsSaid) {

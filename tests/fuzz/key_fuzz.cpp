@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Fuzz target: every input is a sequence of keystrokes for a fresh headless
 // calculator. After every key the calculator must still be running (unless
 // the key was Alt+X), every field value finite, the cursor in range, and every

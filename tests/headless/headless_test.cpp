@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The key script notation, the headless clock and the picture files.
 
 #include <gtest/gtest.h>

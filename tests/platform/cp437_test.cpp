@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Code page 437 and UTF-8: the one table behind the text dump and the
 // characters keyboard layouts type.
 
