@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Announcements through the whole program: what is said matches what the
 // screen shows, an announcer changes nothing the user sees, and --announce
 // puts one line a sentence on standard output.
@@ -76,8 +77,9 @@ TEST(Announcements, AFieldIsSaidAsItsCellsShowIt) {
     const std::string said = h.heard.back().sentence;
     const std::string start = std::string(fieldName(f).words) + ", " + h.cells(f);
     EXPECT_EQ(said.rfind(start, 0), 0u) << said << " / " << start;
-    if (f != kStage1LossCelsius)  // its limits' minus becomes a minus sign
+    if (f != kStage1LossCelsius) {  // its limits' minus becomes a minus sign
       EXPECT_TRUE(said.ends_with(", limits " + h.limits(f))) << said;
+    }
   }
   struct Case {
     const char* keys;
@@ -195,7 +197,9 @@ TEST(Announcements, TheOptionAndWhatItCannotShareStandardOutputWith) {
   for (const Case& c : cases) {
     const Options o = parseOptions(c.args);
     EXPECT_EQ(o.error.empty(), c.accepted) << o.error;
-    if (c.accepted) EXPECT_EQ(o.announce, c.announce);
+    if (c.accepted) {
+      EXPECT_EQ(o.announce, c.announce);
+    }
   }
   std::string errors;
   EXPECT_EQ(runBinary("--headless --announce --csv -", &errors), 2);
@@ -229,11 +233,14 @@ TEST(Announcements, AnnounceWritesOneLineASentence) {
   ASSERT_EQ(lines.size(), std::size(expected)) << out;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const Line& e = expected[i];
-    if (e.whole)
+    if (e.whole) {
       EXPECT_EQ(lines[i], e.text);
-    else
+    } else {
       EXPECT_EQ(lines[i].rfind(e.text, 0), 0u) << lines[i];
-    if (e.contains) EXPECT_NE(lines[i].find(e.contains), std::string::npos) << lines[i];
+    }
+    if (e.contains) {
+      EXPECT_NE(lines[i].find(e.contains), std::string::npos) << lines[i];
+    }
   }
 }
 
