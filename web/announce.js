@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the calculator says, for screen readers: each sentence goes into a
 // polite live region beside the canvas, and the help page on screen into a
 // block of lines in the same region, so that it is read out when it opens

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The calculator in words: what happens on its screens turned into short
 // sentences for someone who cannot see them, through a screen reader in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Sentences for the page's screen reader: each goes to the page's script,
 // which shows it in a live region beside the canvas, with the help page

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The calculator in words: the sentences the announcer makes of each event,
 // from states driven the way the program drives them.
 

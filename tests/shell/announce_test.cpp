@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Announcements through the whole program: what is said matches what the
 // screen shows, an announcer changes nothing the user sees, and --announce
 // puts one line a sentence on standard output.

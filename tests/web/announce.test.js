@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The page's announcements for screen readers, read where a screen reader
 // reads them: in the browser's accessibility tree. The sentences are the
 // native program's --announce lines for the same keys.
