@@ -9,9 +9,10 @@ const {execFileSync} = require('node:child_process');
 const {describe, test} = require('node:test');
 const h = require('./harness');
 
-// The native program's announcements for a key script, one a line.
+// The native program's announcements for a key script, one a line, with
+// the help worded as the page words it.
 function nativeAnnouncements(script) {
-  const out = execFileSync(h.nativeProgram, ['--headless', '--announce', '--keys', script],
+  const out = execFileSync(h.nativeProgram, ['--headless', '--announce', '--page-help', '--keys', script],
                            {encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe']});
   return out.split('\n').filter((line) => line !== '');
 }
@@ -87,6 +88,23 @@ describe('announcements in the page', () => {
         const {texts} = await accessible(page, '#spoken-sentence');
         assert.deepEqual(texts, expected, `after ${script}`);
       }
+    });
+  });
+
+  test('inputs the Moon button fills in are said', async () => {
+    await withPage(async (page) => {
+      await h.typeScript(page, 'F');
+      await page.evaluate(() => {
+        document.getElementById('moon-place').value = 'JO01ab';
+        document.getElementById('moon-time').value = '2026-12-22T18:00Z';
+      });
+      await page.click('#moon-now');
+      await page.waitForFunction(() => Module.orbivexStatus.moon && Module.orbivexStatus.moon.answers > 0,
+                                 {timeout: 10000, polling: 10});
+      await h.settle(page);
+      const {texts} = await accessible(page, '#spoken-sentence');
+      assert.equal(texts.length, 1, texts.join(' | '));
+      assert.match(texts[0], /^New inputs: EME SNR .*, Distance to the Moon \d+ km, .*Station latitude /);
     });
   });
 
