@@ -27,8 +27,9 @@ set(ORBIVEX_LAYER_TABLE
   "help        | native web    | platform display"
   "doppler     | native web    | calc fields platform display help"
   "mainscreen  | native web    | calc fields platform display"
-  "shell       | native web    | calc fields platform posix display help doppler mainscreen ephemeris"
-  "main        | native web    | calc fields platform posix display pictures headless sdl web ephemeris help doppler mainscreen shell generated"
+  "announce    | native web    | calc fields platform"
+  "shell       | native web    | calc fields platform posix display help doppler mainscreen announce ephemeris"
+  "main        | native web    | calc fields platform posix display pictures headless sdl web ephemeris help doppler mainscreen announce shell generated"
 )
 
 # Files that only one build takes; every other .cpp of a layer's folder is in
@@ -170,7 +171,9 @@ macro(orbivex_common_layers)
     orbivex_layer(NAME ${layer})
   endforeach()
     target_sources(orbivex_platform PRIVATE ${FONT_CPP})
-  foreach(layer help doppler mainscreen)
+  # The calculator in words sits beside the screens: it reads the fields'
+  # values and texts, not the picture.
+  foreach(layer help doppler mainscreen announce)
     orbivex_layer(NAME ${layer})
   endforeach()
 endmacro()

@@ -62,7 +62,7 @@ set_target_properties(orbivex PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY $
 
 # The page, its script and its style sheet.
 set(PAGE_OUTPUTS)
-foreach(page_file index.html orbivex.css page.js moon.js)
+foreach(page_file index.html orbivex.css page.js moon.js announce.js)
   add_custom_command(
     OUTPUT ${ORBIVEX_SITE_DIR}/${page_file}
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/${page_file} ${ORBIVEX_SITE_DIR}/${page_file}

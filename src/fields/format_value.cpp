@@ -186,4 +186,10 @@ std::string formatValue(FieldState& state, double value, FieldId f) {
   return fixedFromExpansion(shown, 6, decimals);
 }
 
+std::string shownValue(FieldState& state, double value, FieldId f) {
+  std::string text = formatValue(state, value, f);
+  if (text.size() > kShownValueCells) text.resize(kShownValueCells);
+  return text;
+}
+
 }  // namespace orbivex

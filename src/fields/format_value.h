@@ -3,6 +3,7 @@
 // The text a value shows in its field, and the fixed-point text used where
 // numbers are written into limits texts.
 
+#include <cstddef>
 #include <string>
 
 #include "calc/field_values.h"
@@ -16,6 +17,12 @@ namespace orbivex {
 // field 29 it switches to light years above 1e10 km. Every call sets
 // `state.distanceUnitText`.
 std::string formatValue(FieldState& state, double value, FieldId f);
+
+// What a field's cells show of a value: its text cut to the seven cells the
+// screens give it (a long negative text loses its end). Every outlet that
+// shows or says a field's value takes it from here.
+inline constexpr std::size_t kShownValueCells = 7;
+std::string shownValue(FieldState& state, double value, FieldId f);
 
 // The field to format a value as when it has no unit of its own (the Moon
 // noise, the Doppler sum, an antenna field redrawn plain): any field whose

@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "announce/announcer.h"
 #include "ephemeris/place.h"
 #include "ephemeris/utc_time.h"
 #include "platform/outside_text.h"
+#include "web/web_announce.h"
 #include "web/web_moon.h"
 #include "web/web_platform.h"
 #include "web/web_storage.h"
@@ -122,11 +124,17 @@ int main(int argc, char** argv) {
   calculator.setStartInputs(storedStation(*platform));
   // The help speaks of the page's address, key line and download.
   calculator.setHelpEdition(HelpEdition::Page);
+  // The page's live region hears every announcement. It is not drawn, so
+  // it changes nothing on the picture; a screen reader is what reads it.
+  Announcer announcer([](const Announcement& a) { sendAnnouncement(a.sentence, a.page, a.pageIsNew); });
+  calculator.setAnnouncer(&announcer);
   // Kept after every recalculation, so that closing the page loses nothing.
   std::string kept;
-  calculator.setRecalculationObserver([&kept](const FieldState& fields, const CalcState&, Recalculation) {
+  calculator.setRecalculationObserver([&kept, &announcer](const FieldState& fields, const CalcState& calc,
+                                                          Recalculation) {
     std::string text = stationText(fields);
     if (text != kept && storeText(kStationKey, text)) kept = std::move(text);
+    announcer.recalculated(fields, calc);
   });
   calculator.setInputSource([]() -> std::optional<Calculator::InputOffer> {
     const std::optional<MoonRequest> request = takeMoonRequest();

@@ -187,17 +187,19 @@ void MainScreen::moveCursorTo(FieldId f) {
   repaint.skipRepaintFields = {field::kRxGain, field::kTxGain};
 }
 
-void MainScreen::recalculate() {
+CommitOutcome MainScreen::recalculate() {
   // The commit of the current field.
   const FieldId f = nav.currentField;
   const std::string typed = display.readScreenText(fieldColumn[at(f)] - 1, fieldRow[at(f)], 6);
-  const bool refused = commitEntry(fields, monitor, f, typed) == CommitOutcome::Refused;
+  const CommitOutcome outcome = commitEntry(fields, monitor, f, typed);
+  const bool refused = outcome == CommitOutcome::Refused;
   if (refused) display.errorTone();
   // Derived values and every result, then the display.
   moveCursorTo(computeResults(f, fields, calc, monitor, nav.currentField));
   if (observer && *observer) (*observer)(fields, calc, refused ? Recalculation::Refused : Recalculation::Commit);
   drawAllFields();
   nav.entryPending = false;
+  return outcome;
 }
 
 void MainScreen::refreshResults() {
@@ -243,8 +245,7 @@ void MainScreen::drawAllFields() {
     if (i > kLastMainInput) display.setTextAttr(attr::kResultField);
     if (fields.antennaType == AntennaType::Other && i == kRxSize) i = kBandwidth;  // no sizes to show
     const auto ii = at(i);
-    std::string text = formatValue(fields, fields.fieldValues[ii], i);
-    if (text.size() > 7) text.resize(7);
+    const std::string text = shownValue(fields, fields.fieldValues[ii], i);
     if (i == nav.currentField || i == kCascadeNoiseFigure || i == kOverallGain)
       display.drawText(fieldColumn[ii], fieldRow[ii], text);
     else

@@ -12,6 +12,7 @@
 #include "calc/calc_state.h"
 #include "calc/fault_check.h"
 #include "display/display.h"
+#include "fields/commit.h"
 #include "fields/field_table.h"
 #include "fields/navigation.h"
 #include "fields/recalculation.h"
@@ -74,8 +75,8 @@ struct MainScreen {
 
   // Commits the current field from its six cells (the error tone when it is
   // refused), recomputes every result, redraws every field with its unit
-  // texts and clears entryPending.
-  void recalculate();
+  // texts and clears entryPending. Says whether the entry was stored.
+  CommitOutcome recalculate();
   // Recomputes every result from the stored values and redraws every field,
   // committing nothing.
   void refreshResults();

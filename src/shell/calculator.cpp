@@ -55,7 +55,12 @@ int Calculator::run(const std::vector<std::string>& colourArgs) {
     // run stops here, still showing the screen of the moment.
     return 0;
   }
-  showExitReport(display_, how, graphicsReady_);
+  if (announcer_) {
+    showExitReport(display_, how, graphicsReady_,
+                   [this](const std::vector<std::string>& lines) { announcer_->ended(lines); });
+  } else {
+    showExitReport(display_, how, graphicsReady_);
+  }
   termination_ = how;
   return how.exitCode;
 }
@@ -103,6 +108,7 @@ void Calculator::runMainLoop() {
     if (repaint_.recalcPending) screen.recalculateAll();
     repaint_.recalcPending = false;
 
+    if (announcer_) announceWhereTheUserIs();
     // Typed characters are white; place the cursor and wait for one key.
     LineEditor editor = lineEditor();
     editor.placeCursor();
@@ -160,13 +166,32 @@ void Calculator::commitOffer() {
       mainScreen().refreshResults();
   }
   if (offer.outcome) offer.outcome(refusal, fields_);
+  if (announcer_) announcer_->inputsArrived(fields_, refusal);
 }
 
 void Calculator::commit() {
-  if (nav_.dopplerActive)
-    dopplerScreen().recalculate();
-  else
-    mainScreen().recalculate();
+  const FieldId f = nav_.currentField;
+  const auto at = static_cast<std::size_t>(f);
+  // What the commit reads, kept only to tell a listener why it was refused.
+  const std::string typed = announcer_ ? display_.readScreenText(fieldColumn[at] - 1, fieldRow[at], 6) : std::string();
+  const CommitOutcome outcome = nav_.dopplerActive ? dopplerScreen().recalculate() : mainScreen().recalculate();
+  if (announcer_) announcer_->committed(fields_, f, outcome == CommitOutcome::Stored, typed);
+}
+
+void Calculator::announceWhereTheUserIs() {
+  const ShownScreen screen = nav_.dopplerActive ? ShownScreen::Doppler : ShownScreen::Main;
+  const bool newScreen = screen != announcedScreen_;
+  if (newScreen) {
+    if (screen == ShownScreen::Doppler)
+      announcer_->dopplerOpened(fields_);
+    else
+      announcer_->mainScreenShown(fields_);
+  }
+  // A selection key asks for a field even when it is the current one.
+  if (newScreen || editor_.fieldEntered || nav_.currentField != announcedField_)
+    announcer_->fieldEntered(fields_, nav_.currentField);
+  announcedScreen_ = screen;
+  announcedField_ = nav_.currentField;
 }
 
 void Calculator::noteTyped() { typed_[static_cast<std::size_t>(nav_.currentField)] = ++typedCount_; }
@@ -269,7 +294,10 @@ bool Calculator::dispatchKey(std::uint8_t ch, std::uint8_t key) {
     case scan::kF2:
     case scan::kF3:
     case scan::kF4:
-      if (main) mainScreen().changeAntennaType(static_cast<AntennaType>(key - scan::kF1));
+      if (main) {
+        mainScreen().changeAntennaType(static_cast<AntennaType>(key - scan::kF1));
+        if (announcer_) announcer_->antennaTypeChanged(fields_);
+      }
       return true;
     case scan::kF5:
       if (main) dopplerScreen().open();
@@ -295,7 +323,16 @@ void Calculator::leaveDoppler() {
 }
 
 void Calculator::openHelp() {
-  showHelp(display_, help_, helpLines_);
+  if (announcer_) {
+    const HelpPageObserver told = [this](int top, int previousTop) {
+      announcer_->helpShown(helpLines_, top, kHelpPageRows, previousTop);
+    };
+    showHelp(display_, help_, helpLines_, told);
+    // The main screen that follows is announced afresh.
+    announcedScreen_ = ShownScreen::None;
+  } else {
+    showHelp(display_, help_, helpLines_);
+  }
   repaint_.redrawScreen = true;
   nav_.lastShownField =
       nav_.lastShownField < field::kLastMainInput ? nav_.lastShownField + 1 : nav_.lastShownField - 1;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "announce/announcer.h"
 #include "calc/calc_state.h"
 #include "calc/fault_check.h"
 #include "display/display.h"
@@ -73,6 +74,11 @@ class Calculator {
   // the values then in use; those before the first key are told as Start.
   void setRecalculationObserver(RecalculationObserver observer);
 
+  // Told of what the user meets besides the recalculations (the field the
+  // cursor comes to, each commit, the help pages, the end), when set. Its
+  // values come from the recalculation observer, which must feed it too.
+  void setAnnouncer(Announcer* announcer) { announcer_ = announcer; }
+
   // True when the program ended the plain way (Alt+X, or the window closed).
   bool endedByUser() const { return termination_ && termination_->exitCode == 0 && !termination_->errorAddress; }
 
@@ -102,6 +108,7 @@ class Calculator {
   void commit();
   void leaveDoppler();
   void openHelp();
+  void announceWhereTheUserIs();
   bool offerArrived();
   void commitOffer();
 
@@ -130,6 +137,12 @@ class Calculator {
   // What the screens call: the caller's observer, told Start while the
   // program has not yet waited for a key.
   RecalculationObserver observer_;
+  Announcer* announcer_ = nullptr;
+  // What was last announced of where the user is: the screen (nothing yet,
+  // main, Doppler) and the field.
+  enum class ShownScreen { None, Main, Doppler };
+  ShownScreen announcedScreen_ = ShownScreen::None;
+  FieldId announcedField_ = 0;
   InputSource inputSource_;
   std::optional<InputOffer> offered_;
   bool waitedForKey_ = false;

@@ -22,6 +22,7 @@ struct Options {
   std::string csv;                  // --csv FILE
   std::string moon;                 // --moon LOCATOR or LAT,LON
   std::string at;                   // --at TIME (UTC); empty: now
+  bool announce = false;            // --announce
   bool help = false;
   bool version = false;
   std::vector<std::string> colourArgs;  // words that are not options

@@ -11,6 +11,10 @@
 //   onOrbivexEnded()          the program has ended; the last picture stays
 //   onOrbivexMessage(text)    a line for the console (the exit report's)
 //   onOrbivexFullscreen()     Alt+Enter was pressed
+//   onOrbivexAnnounce(sentence, lines, pageIsNew)
+//                             a sentence for a screen reader; `lines` the help
+//                             page on screen (empty elsewhere), newly opened
+//                             or turned when `pageIsNew`
 //   onOrbivexDownload(name)   the help export was offered as a download
 //   onOrbivexMoon(lines, filled)  the answer to a Moon request: the lines to
 //                             show, and whether the inputs were filled
@@ -294,6 +298,19 @@ mergeInto(LibraryManager.library, {
       if (Module.onOrbivexMoon) Module.onOrbivexMoon(text === '' ? [] : text.split('\n'), filled !== 0);
     } catch (e) {
       console.error('orbivex: the page could not show the Moon answer: ' + e);
+    }
+  },
+
+  // --- announcements for screen readers ---
+
+  // The help page's lines come as one text, a line to each line break.
+  jsAnnounce: function (sentence, page, pageIsNew) {
+    try {
+      if (typeof Module.onOrbivexAnnounce !== 'function') return;
+      const text = UTF8ToString(page);
+      Module.onOrbivexAnnounce(UTF8ToString(sentence), text === '' ? [] : text.split('\n'), pageIsNew !== 0);
+    } catch (e) {
+      // A failing page script silences the announcements, not the program.
     }
   },
 });

@@ -42,4 +42,7 @@ double jsTakeMoonRequest();
 int jsMoonAt(double latitude, double longitude, double julianDay, double* out, char* error, int size);
 void jsMoonOutcome(const char* lines, int filled, const double* stored, int count);
 
+// A sentence for the page's screen reader, with the help page's lines.
+void jsAnnounce(const char* sentence, const char* page, int pageIsNew);
+
 }

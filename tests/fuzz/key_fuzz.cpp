@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "announce/announcer.h"
 #include "headless/headless_platform.h"
 #include "platform/key_script.h"
 #include "fields/format_value.h"
@@ -111,6 +112,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   platform.setEchoConsole(false);
   platform.setDirectory(scratchDirectory());
   Calculator calc(platform);
+  // Announcements ride along: whatever the keys, each is a sentence.
+  Announcer announcer([](const Announcement& a) {
+    if (a.sentence.empty()) fail("an empty announcement");
+  });
+  calc.setAnnouncer(&announcer);
+  calc.setRecalculationObserver(
+      [&](const FieldState& f, const CalcState& c, Recalculation) { announcer.recalculated(f, c); });
   platform.setPollObserver([&] { checkInvariants(calc, platform); });
   calc.run({});
   checkInvariants(calc, platform);

@@ -51,6 +51,15 @@ inline int runBinary(const std::string& args, std::string* errors = nullptr) {
   return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
 
+// The same, keeping what the program writes to standard output.
+inline int runBinaryOutput(const std::string& args, std::string& output) {
+  const std::string out = ::testing::TempDir() + "/orbivex_stdout_" + std::to_string(getpid()) + ".txt";
+  const std::string cmd = std::string(ORBIVEX_BINARY) + " " + args + " >" + out + " 2>/dev/null";
+  const int raw = std::system(cmd.c_str());
+  output = readAll(out);
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
 // A field's value in a state report of the program.
 inline double reportField(const std::string& report, FieldId f) {
   const std::string key = "\"" + std::to_string(f) + "\":";

@@ -563,6 +563,7 @@ module.exports = {
   dispatch,
   encodePng,
   launchBrowser,
+  nativeProgram,
   openCalculator,
   outputDir,
   parseScript,
