@@ -55,13 +55,16 @@ target_link_options(orbivex PRIVATE
   -sSUPPORT_LONGJMP=0)
 set_target_properties(orbivex PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${ORBIVEX_SITE_DIR})
 
-# The page, its script and its style sheet.
+# The page and every file beside it in web/ (its scripts, style sheets and
+# whatever else it loads), copied as they are.
+file(GLOB PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
 set(PAGE_OUTPUTS)
-foreach(page_file index.html orbivex.css page.js)
+foreach(page_path ${PAGE_FILES})
+  get_filename_component(page_file ${page_path} NAME)
   add_custom_command(
     OUTPUT ${ORBIVEX_SITE_DIR}/${page_file}
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/${page_file} ${ORBIVEX_SITE_DIR}/${page_file}
-    DEPENDS ${CMAKE_SOURCE_DIR}/web/${page_file})
+    COMMAND ${CMAKE_COMMAND} -E copy ${page_path} ${ORBIVEX_SITE_DIR}/${page_file}
+    DEPENDS ${page_path})
   list(APPEND PAGE_OUTPUTS ${ORBIVEX_SITE_DIR}/${page_file})
 endforeach()
 add_custom_target(page ALL DEPENDS ${PAGE_OUTPUTS})
