@@ -128,7 +128,9 @@ function instrumentAudio() {
 
 // Opens the page (with `query`, e.g. "?bg=12&bar=3") and waits until the
 // program shows its first picture and waits for a key. With
-// `options.keepStation` the station kept in the browser is left for it.
+// `options.keepStation` the station kept in the browser is left for it;
+// `options.viewport` sets the window (puppeteer's viewport) in place of a
+// desktop's.
 async function openCalculator(browser, site, query = '', options = {}) {
   const page = await browser.newPage();
   // Pages of one browser share its local storage: each starts from the
@@ -148,7 +150,7 @@ async function openCalculator(browser, site, query = '', options = {}) {
     if (m.type() === 'error') problems.push(m.text());
   });
   await page.evaluateOnNewDocument(instrumentAudio);
-  await page.setViewport({width: 1366, height: 1024});
+  await page.setViewport(options.viewport || {width: 1366, height: 1024});
   await page.goto(site.url + query);
   await page.waitForFunction(
       () => window.Module && Module.orbivexStatus && Module.orbivexStatus.frames >= 1 &&
