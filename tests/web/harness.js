@@ -340,9 +340,10 @@ function crc32(buffer) {
   return ~crc >>> 0;
 }
 
-// Decodes an 8-bit RGB or RGBA, non-interlaced PNG into packed RGB.
+// Decodes an 8-bit RGB or RGBA, non-interlaced PNG (a file, or its bytes)
+// into packed RGB.
 function decodePng(file) {
-  const data = fs.readFileSync(file);
+  const data = Buffer.isBuffer(file) ? file : fs.readFileSync(file);
   let offset = 8;
   let width = 0;
   let height = 0;
