@@ -28,6 +28,8 @@ const contentTypes = {
   '.js': 'text/javascript',
   '.css': 'text/css',
   '.wasm': 'application/wasm',
+  '.svg': 'image/svg+xml',
+  '.webmanifest': 'application/manifest+json',
 };
 
 // Serves `dir` (or extra pages given as {path: html}) on 127.0.0.1.
