@@ -1,11 +1,12 @@
 // Speed and size of the browser build, measured in Debian's headless
 // Chromium: the .wasm's size, page load to first frame, key to changed
 // canvas, the idle CPU of all the browser's processes with the cursor
-// blinking against the same browser showing a static page of the same size
-// (one run, side by side), and one keystroke with commit.
+// blinking against the same browser showing the same page static and
+// blinking one cell by its own timer (one run, in turns), and one keystroke
+// with commit.
 //
 //   bench/web_bench.sh            (builds the site, then runs this)
-//   IDLE_SECONDS=20 ROUNDS=5 bench/web_bench.sh
+//   IDLE_SECONDS=30 ROUNDS=5 bench/web_bench.sh   (default 3 rounds of 20 s)
 'use strict';
 
 const fs = require('node:fs');
@@ -15,7 +16,7 @@ const h = require('../tests/web/harness');
 
 const LOADS = Number(process.env.LOADS || 15);
 const KEY_REPEATS = Number(process.env.KEY_REPEATS || 20);
-const IDLE_SECONDS = Number(process.env.IDLE_SECONDS || 10);
+const IDLE_SECONDS = Number(process.env.IDLE_SECONDS || 20);
 const ROUNDS = Number(process.env.ROUNDS || 3);
 const CLOCK_TICKS = 100;  // USER_HZ of /proc/<pid>/stat on Linux
 
@@ -69,10 +70,10 @@ async function idleShare(browser, seconds) {
 }
 
 // The page as the program shows it, with its picture drawn once and nothing
-// running: the same layout, canvas and scale. With `blink`, a script of the
-// page itself turns one cell's underline on and off at the cursor's rate
-// (two timer ticks on, two off): what showing a blink costs the browser
-// with no program behind it.
+// running: the same page, its own scripts and layout, only the program left
+// out. With `blink`, a timer of the page itself redraws one 8 x 16 cell,
+// on and off, at the cursor's rate (two timer ticks on, two off): what
+// showing a blink costs the browser with no program behind it.
 function staticPage(rgbBase64, blink = false) {
   const index = fs.readFileSync(path.join(h.siteDir, 'index.html'), 'utf8');
   const script = `<script>
@@ -86,21 +87,21 @@ function staticPage(rgbBase64, blink = false) {
         image.data[i + 3] = 255;
       }
       context.putImageData(image, 0, 0);
-      canvas.focus();
       if (${blink}) {
-        const cell = context.createImageData(8, 2);
+        const cell = context.createImageData(8, 16);
         let on = false;
         setInterval(() => {
           on = !on;
           cell.data.fill(on ? 255 : 0);
           for (let i = 3; i < cell.data.length; i += 4) cell.data[i] = 255;
-          context.putImageData(cell, 200, 7 * 16 + 13);
+          context.putImageData(cell, 200, 7 * 16);
         }, 2 * 65536 / 1193.182);
       }
     })();
   </script>`;
-  return index.replace(/<script src="orbivex.js" async><\/script>/, script)
-      .replace(/<script src="page.js"><\/script>/, '<script>window.Module = {};</script>');
+  const page = index.replace(/<script src="orbivex.js" async><\/script>/, script);
+  if (page === index) throw new Error('index.html no longer loads orbivex.js as the bench expects');
+  return page;
 }
 
 // Records when the canvas changes and when keys arrive, before the page runs.
@@ -136,7 +137,9 @@ async function main() {
     const firstFrames = [];
     for (let i = 0; i < LOADS; ++i) {
       const page = await browser.newPage();
+      // Neither the browser's cache nor the service worker's.
       await page.setCacheEnabled(false);
+      await page.setBypassServiceWorker(true);
       await page.goto(site.url);
       await page.waitForFunction(() => window.Module && Module.orbivexStatus && Module.orbivexStatus.frames >= 1);
       firstFrames.push(await page.evaluate(() => Module.orbivexStatus.firstFrameAt));
@@ -234,7 +237,7 @@ async function main() {
     report('idle CPU, static page of the same size', `${pct(still)} (${each(shares.still)})`, '');
     report('ratio blinking / static', `${(program / Math.max(still, 1e-9)).toFixed(2)}x`, '<= 1.5x');
     report('idle CPU, static page blinking one cell itself', `${pct(pageBlink)} (${each(shares.pageBlink)})`, '');
-    report('ratio blinking / page blinking one cell', `${(program / Math.max(pageBlink, 1e-9)).toFixed(2)}x`, '');
+    report('ratio blinking / page blinking one cell', `${(program / Math.max(pageBlink, 1e-9)).toFixed(2)}x`, '<= 1.3x');
   } finally {
     await browser.close();
     site.close();
