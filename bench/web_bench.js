@@ -11,6 +11,7 @@
 
 const fs = require('node:fs');
 const path = require('node:path');
+const {pathToFileURL} = require('node:url');
 const zlib = require('node:zlib');
 const h = require('../tests/web/harness');
 
@@ -29,8 +30,9 @@ function stats(values) {
 }
 const ms = (v) => `${v.toFixed(2)} ms`;
 
-// CPU time (utime + stime, in seconds) of `pid` and all its descendants.
-function treeCpuSeconds(rootPid) {
+// CPU time (utime + stime, in seconds) of `pid` and each of its
+// descendants, by process id.
+function treeCpu(rootPid) {
   const children = new Map();
   const cpu = new Map();
   for (const entry of fs.readdirSync('/proc')) {
@@ -47,26 +49,30 @@ function treeCpuSeconds(rootPid) {
     if (!children.has(ppid)) children.set(ppid, []);
     children.get(ppid).push(Number(entry));
   }
-  let total = 0;
-  let count = 0;
+  const tree = new Map();
   const stack = [rootPid];
   while (stack.length) {
     const pid = stack.pop();
-    total += cpu.get(pid) || 0;
-    ++count;
+    tree.set(pid, cpu.get(pid) || 0);
     stack.push(...(children.get(pid) || []));
   }
-  return {seconds: total, processes: count};
+  return tree;
 }
 
+// The browser's CPU share over `seconds`: what each process that is there
+// at the end used meanwhile (all of it for one started meanwhile). A
+// process that ended meanwhile (the renderer of a closed tab) is left out
+// rather than counted back from its total, which made shares negative.
 async function idleShare(browser, seconds) {
   const pid = browser.process().pid;
-  const before = treeCpuSeconds(pid);
+  const before = treeCpu(pid);
   const t0 = process.hrtime.bigint();
   await sleep(seconds * 1000);
-  const after = treeCpuSeconds(pid);
+  const after = treeCpu(pid);
   const wall = Number(process.hrtime.bigint() - t0) / 1e9;
-  return {share: (after.seconds - before.seconds) / wall, processes: after.processes};
+  let used = 0;
+  for (const [p, total] of after) used += total - (before.get(p) || 0);
+  return {share: used / wall, processes: after.size};
 }
 
 // The page as the program shows it, with its picture drawn once and nothing
@@ -149,6 +155,21 @@ async function main() {
     report(`page load to first frame (${LOADS} loads, no cache)`,
            `median ${ms(load.median)}, max ${ms(load.max)}`, '<= 300 ms');
 
+    // --- the page in one file, opened from disk
+    const single = path.join(path.dirname(h.siteDir), 'orbivex.html');
+    const fromDisk = [];
+    for (let i = 0; i < LOADS; ++i) {
+      const page = await browser.newPage();
+      await page.setCacheEnabled(false);
+      await page.goto(pathToFileURL(single).href);
+      await page.waitForFunction(() => window.Module && Module.orbivexStatus && Module.orbivexStatus.frames >= 1);
+      fromDisk.push(await page.evaluate(() => Module.orbivexStatus.firstFrameAt));
+      await page.close();
+    }
+    const disk = stats(fromDisk);
+    report(`orbivex.html (${(fs.statSync(single).size / 1024).toFixed(1)} KB) from disk to first frame`,
+           `median ${ms(disk.median)}, max ${ms(disk.max)}`, '<= 300 ms');
+
     // --- key to changed canvas, and one keystroke with commit
     const page = await browser.newPage();
     await page.evaluateOnNewDocument(instrumentCanvas);
@@ -203,7 +224,7 @@ async function main() {
 
     // --- idle CPU of the whole browser: the program with its blinking
     // cursor, the same page drawn once with nothing running, and that page
-    // blinking one cell by itself; each in a fresh tab, in turns, the
+    // blinking one cell by itself; each in a fresh browser, in turns, the
     // medians of ROUNDS turns.
     const picture = (await h.canvasRgb(page)).toString('base64');
     await page.close();
@@ -214,17 +235,24 @@ async function main() {
     let processes = 0;
     for (let round = 0; round < ROUNDS; ++round) {
       for (const [kind, url] of [['still', 'static.html'], ['program', ''], ['pageBlink', 'blink.html']]) {
-        const tab = await browser.newPage();
-        await tab.setViewport({width: 1366, height: 1024});
-        await tab.goto(site.url + url);
-        if (kind === 'program') {
-          await tab.waitForFunction(() => window.Module && Module.orbivexStatus && Module.orbivexStatus.frames >= 1);
+        // Each in a browser of its own: a tab closed just before leaves
+        // work behind (its process winding down, the service worker of the
+        // origin) that would be counted against the next.
+        const own = await h.launchBrowser();
+        try {
+          const tab = await own.newPage();
+          await tab.setViewport({width: 1366, height: 1024});
+          await tab.goto(site.url + url);
+          if (kind === 'program') {
+            await tab.waitForFunction(() => window.Module && Module.orbivexStatus && Module.orbivexStatus.frames >= 1);
+          }
+          await sleep(3000);
+          const measured = await idleShare(own, IDLE_SECONDS);
+          shares[kind].push(measured.share);
+          processes = Math.max(processes, measured.processes);
+        } finally {
+          await own.close();
         }
-        await sleep(3000);
-        const measured = await idleShare(browser, IDLE_SECONDS);
-        shares[kind].push(measured.share);
-        processes = Math.max(processes, measured.processes);
-        await tab.close();
       }
     }
     const program = stats(shares.program).median;

@@ -18,7 +18,7 @@
     [['Esc', 'Esc', {key: 'Escape', code: 'Escape'}], ['F1', 'F1'], ['F2', 'F2'], ['F3', 'F3'], ['F4', 'F4'],
      ['F5', 'F5'], ['A-x', 'Alt+X', {key: 'x', code: 'KeyX', alt: true}]],
     [['F9', 'F9'], ['F10', 'F10'], ['F11', 'F11'], ['F12', 'F12'],
-     ['RShift', 'Shift R', {key: 'Shift', code: 'ShiftRight', location: 2, held: true}], 'keyboard'],
+     ['RShift', 'R Shift', {key: 'Shift', code: 'ShiftRight', location: 2, held: true}], 'keyboard'],
     [['Ins', 'Ins', {key: 'Insert', code: 'Insert'}], ['Home', 'Home'], ['PgUp', 'PgUp', {key: 'PageUp', code: 'PageUp'}],
      null, ['Up', '↑', {key: 'ArrowUp', code: 'ArrowUp'}], null, ['BS', '⌫', {key: 'Backspace', code: 'Backspace'}]],
     [['Del', 'Del', {key: 'Delete', code: 'Delete'}], ['End', 'End'],

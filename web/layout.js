@@ -110,4 +110,14 @@
   }
 
   window.orbivexLayout = {layOut, sizes};
+
+  // The lines under the picture change height as their fonts arrive or the
+  // page's words change: the frame then moves, and the canvas with it.
+  // (Their size does not depend on the frame's, so this cannot loop.)
+  if (window.ResizeObserver) {
+    const watch = new ResizeObserver(() => layOut());
+    for (const id of ['keys', 'ended', 'turn']) {
+      if (byId(id)) watch.observe(byId(id));
+    }
+  }
 })();
