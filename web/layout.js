@@ -26,22 +26,28 @@
   // Room kept free round the frame, CSS pixels.
   const MARGIN = 4;
 
-  // The device-pixel sizes of the frame for a window of `width` x `height`
-  // CSS pixels at `ratio` device pixels per CSS pixel: `scale` device
-  // pixels per picture pixel (whole when `whole`), the canvas and border
-  // sizes in whole device pixels.
-  function sizes(width, height, ratio) {
+  // The device-pixel sizes of the frame in a window `width` CSS pixels wide
+  // with `height` CSS pixels above the lines under the picture (`tall` with
+  // them) at `ratio` device pixels per CSS pixel: `scale` device pixels per
+  // picture pixel (whole when `whole`), the canvas and border sizes in whole
+  // device pixels. In order: the largest whole factor that fits with the
+  // lines in view, or with them below the fold; the fractional size that
+  // fits; the whole width (the page then scrolls).
+  function sizes(width, height, tall, ratio) {
     const across = (width * ratio) / FRAME_WIDTH;
-    const down = (height * ratio) / FRAME_HEIGHT;
-    const fits = Math.min(across, down);
     const readable = (scale) => (scale * CELL_HEIGHT) / ratio >= READABLE_CELL_CSS;
-    let scale = Math.floor(fits);
-    let whole = true;
-    if (scale < 1 || !readable(scale)) {
-      whole = false;
-      // Too small at any whole factor that fits: the size that fits the
-      // window if that is readable, else the width filled (the page then
-      // scrolls to what is below).
+    let scale = 0;
+    let whole = false;
+    for (const room of [height, tall]) {
+      const k = Math.floor(Math.min(across, (room * ratio) / FRAME_HEIGHT));
+      if (k >= 1 && readable(k)) {
+        scale = k;
+        whole = true;
+        break;
+      }
+    }
+    if (!whole) {
+      const fits = Math.min(across, (tall * ratio) / FRAME_HEIGHT);
       scale = readable(fits) ? fits : Math.max(across, 1 / ratio);
       scale = Math.floor(scale * FRAME_WIDTH) / FRAME_WIDTH;
     }
@@ -96,13 +102,14 @@
     const below = shownHeight(byId('keys')) + shownHeight(byId('ended')) + 24 +
         (padShown && !landscape ? pad.offsetHeight : 0);
     const width = Math.max(document.documentElement.clientWidth - 2 * MARGIN - beside, 1);
-    const room = () => Math.max(window.innerHeight - 2 * MARGIN - below - shownHeight(turn), 1);
-    let s = sizes(width, room(), ratio);
+    const tall = () => Math.max(window.innerHeight - 2 * MARGIN - shownHeight(turn), 1);
+    const fit = () => sizes(width, Math.max(tall() - below, 1), tall(), ratio);
+    let s = fit();
     if (turn) {
       const hidden = s.whole || landscape;
       if (turn.hidden !== hidden) {
         turn.hidden = hidden;
-        s = sizes(width, room(), ratio);
+        s = fit();
       }
     }
     place(canvas, frame, s, ratio);
