@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Turns the binary glyph table into a C++ array definition.
 file(READ ${IN} hex HEX)
 string(LENGTH "${hex}" len)
@@ -5,4 +6,4 @@ if(NOT len EQUAL 8192)
   message(FATAL_ERROR "glyph table must be 4096 bytes")
 endif()
 string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
-file(WRITE ${OUT} "// Generated from assets/vga8x16.bin; do not edit.\n#include \"display/platform/rom_font.h\"\nnamespace orbivex {\nconst std::array<std::uint8_t, 4096> kRomFont8x16 = {${bytes}};\n}\n")
+file(WRITE ${OUT} "// Generated from assets/vga8x16.bin; do not edit.\n#include \"platform/rom_font.h\"\nnamespace orbivex {\nconst std::array<std::uint8_t, 4096> kRomFont8x16 = {${bytes}};\n}\n")

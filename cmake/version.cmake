@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The version is written once, in project() of the top-level CMakeLists.txt.
 # The program reads it from a generated header; the manual page, the desktop
 # entry, the AppStream metainfo and the package take it from PROJECT_VERSION.
@@ -7,7 +8,8 @@
 # together with the version.
 set(ORBIVEX_RELEASE_DATE 2026-12-22)
 
+# The entry point includes it as "generated/orbivex_version.h".
 configure_file(${CMAKE_CURRENT_LIST_DIR}/orbivex_version.h.in
-  ${PROJECT_BINARY_DIR}/generated/orbivex_version.h @ONLY)
+  ${PROJECT_BINARY_DIR}/version-include/generated/orbivex_version.h @ONLY)
 add_library(orbivex_version INTERFACE)
-target_include_directories(orbivex_version INTERFACE ${PROJECT_BINARY_DIR}/generated)
+target_include_directories(orbivex_version INTERFACE ${PROJECT_BINARY_DIR}/version-include)

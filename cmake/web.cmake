@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The browser build: the calculator compiled to WebAssembly by emscripten
 # (configure with emcmake; scripts/build-web.sh does) and the page that runs
 # it, in one folder that any static web server can serve. The layers are the
@@ -13,14 +14,10 @@ endif()
 # instrument WebAssembly exception handling.
 add_compile_options(-fexceptions)
 
-orbivex_screen_layers()
-
-layer_sources(WEB_SOURCES display/platform/web)
-orbivex_layer(NAME web DIR display/platform/web SOURCES ${WEB_SOURCES} LAYERS display)
-
-layer_sources(SHELL_SOURCES shell)
-list(FILTER SHELL_SOURCES EXCLUDE REGEX "/((web_)?main|run_report|station_io|moon_inputs|csv_trace)\\.cpp$")
-orbivex_layer(NAME shell SOURCES ${SHELL_SOURCES} LAYERS calc fields display help doppler mainscreen)
+set(ORBIVEX_BUILD web)
+orbivex_common_layers()
+orbivex_layer(NAME web)
+orbivex_layer(NAME shell)
 # The station kept in the page is read with the JSON library of the native
 # build, a header-only one: its own folder only, not the host's system
 # headers beside it.
@@ -33,17 +30,21 @@ endif()
 target_include_directories(orbivex_shell SYSTEM PRIVATE ${JSON_TREE})
 
 # Only the entry point chooses a back end.
-add_executable(orbivex src/shell/web_main.cpp)
-foreach(layer calc fields display web help doppler mainscreen shell)
-  target_link_libraries(orbivex PRIVATE orbivex_${layer})
-endforeach()
+orbivex_layer_sources(MAIN_SOURCES main web)
+add_executable(orbivex ${MAIN_SOURCES})
+orbivex_link_layers(orbivex)
 target_include_directories(orbivex PRIVATE ${JSON_TREE})
+# The browser back end's JavaScript, one library file.
+set(WEB_GLUE ${CMAKE_SOURCE_DIR}/src/web/library_orbivex.js)
+set_property(TARGET orbivex APPEND PROPERTY LINK_DEPENDS ${WEB_GLUE})
 target_link_options(orbivex PRIVATE
   -fexceptions
+  "SHELL:--js-library ${WEB_GLUE}"
   # The program's waits block; asyncify lets them yield to the browser. The
   # call stack saved in a wait inside the help viewer needs more than the
   # default 4 KB.
   -sASYNCIFY
+  -sASYNCIFY_IMPORTS=['jsSleep']
   -sASYNCIFY_STACK_SIZE=65536
   # The value texts print long doubles.
   -sPRINTF_LONG_DOUBLE=1

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds the Debian package of orbivex: the browser version's single page
 # (scripts/build-web.sh into BUILD_DIR/web), a Release build of the program
 # in build-deb/ (or the folder given), compiled with Debian's hardening flags,

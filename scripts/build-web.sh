@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds the browser version of orbivex into build-web/ (or the folder
 # given): site/ with index.html, its style sheets and scripts, orbivex.js,
 # orbivex.wasm, the web-app manifest and the service worker, a folder any

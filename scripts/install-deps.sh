@@ -1,19 +1,20 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Installs the Debian packages a build needs that this machine lacks.
 # Usage: scripts/install-deps.sh [run|test|web|webtest]
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config libpng-dev nlohmann-json3-dev libsdl2-dev libnova-dev)
 case "${1:-run}" in
-  # The browser build; its tests drive Debian's Chromium from node.
+  # The browser build; its tests drive Debian's Chromium and Firefox ESR from node.
   web) packages=(cmake ninja-build emscripten nodejs python3 nlohmann-json3-dev) ;;
-  webtest) packages=(cmake ninja-build emscripten nodejs chromium nlohmann-json3-dev)
+  webtest) packages=(cmake ninja-build emscripten nodejs chromium firefox-esr nlohmann-json3-dev)
     # A node from elsewhere (NodeSource's nodejs) brings its own npm.
     command -v npm >/dev/null || packages+=(npm) ;;
 esac
 if [ "${1:-run}" = test ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev python3 clang libclang-rt-14-dev
              xvfb xauth xdotool x11-apps imagemagick
-             lintian appstream desktop-file-utils file)
+             lintian appstream desktop-file-utils file python3-ephem)
 fi
 missing=()
 for p in "${packages[@]}"; do

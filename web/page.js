@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The page round the calculator: hands the colour parameters of the address
 // (?bg=12&bar=3) to the program as its command line, has the canvas laid
 // out to fit the window, keeps the keyboard on the canvas and
@@ -10,6 +11,7 @@
   const endedText = document.getElementById('ended-text');
   const again = document.getElementById('again');
   const defaults = document.getElementById('defaults');
+  const notice = document.getElementById('notice');
   // Where the program keeps the station between visits.
   const stationKey = 'orbivex-station';
 
@@ -46,20 +48,44 @@
   }
   again.addEventListener('click', () => window.location.reload());
   // Forget the kept station and start again from the built-in values.
-  defaults.addEventListener('click', () => {
+  function startFromDefaults() {
     try {
       window.localStorage.removeItem(stationKey);
     } catch (e) {
       // No storage: there is nothing kept to forget.
     }
     window.location.reload();
+  }
+  defaults.addEventListener('click', startFromDefaults);
+  // While the calculator runs every key is its own; once it has ended, D is
+  // the keyboard's way to the defaults (Enter presses the focused Start again).
+  document.addEventListener('keydown', (e) => {
+    if (ended.hidden || e.ctrlKey || e.altKey || e.metaKey) return;
+    if (e.key === 'd' || e.key === 'D') {
+      e.preventDefault();
+      startFromDefaults();
+    }
   });
+
+  // A short word on the key line when the help export has been handed to
+  // the browser: the picture itself shows nothing of it.
+  let noticeTimer = 0;
+  function showNotice(text) {
+    notice.textContent = text;
+    clearTimeout(noticeTimer);
+    noticeTimer = setTimeout(() => {
+      notice.textContent = '';
+    }, 8000);
+  }
 
   window.Module = {
     arguments: colourArgs,
     canvas: canvas,
     onOrbivexBorder(red, green, blue) {
       frame.style.backgroundColor = 'rgb(' + red + ',' + green + ',' + blue + ')';
+    },
+    onOrbivexDownload(name) {
+      showNotice(name + ' offered as a download');
     },
     onOrbivexEnded() {
       showEnd('The calculator has ended.');

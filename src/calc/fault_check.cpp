@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "calc/fault_check.h"
 
 #include <cfenv>
@@ -34,8 +35,11 @@ double faultyOperation(FaultKind kind) {
 }  // namespace
 
 void FaultMonitor::begin() {
-#if defined(FE_ALL_EXCEPT)
-  std::feclearexcept(FE_ALL_EXCEPT);
+  // Testing the flags is cheap, clearing them is not (the x87 environment is
+  // stored and loaded again): clear only what arithmetic between two steps
+  // left raised. A clean end() leaves nothing to clear.
+#if defined(FE_INVALID) && defined(FE_DIVBYZERO) && defined(FE_OVERFLOW)
+  if (std::fetestexcept(kWatched) != 0) std::feclearexcept(kWatched);
 #endif
 }
 
@@ -66,7 +70,7 @@ void FaultMonitor::end(Step step, std::initializer_list<double> results) {
   int code = 0;
 #if defined(FE_INVALID) && defined(FE_DIVBYZERO) && defined(FE_OVERFLOW)
   const int raised = std::fetestexcept(kWatched);
-  std::feclearexcept(kWatched);
+  if (raised != 0) std::feclearexcept(kWatched);
   if (raised & FE_DIVBYZERO) code = 200;
   else if (raised & FE_OVERFLOW) code = 205;
   else if (raised & FE_INVALID) code = 207;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Arithmetic faults. An invalid operation, a division by zero or an overflow
 // in any step of the link arithmetic ends the program with run-time error
@@ -43,8 +44,9 @@ struct FaultInjection {
 
 class FaultMonitor {
  public:
-  // Called when a step starts: clears the exception flags, so a step answers
-  // only for its own arithmetic.
+  // Called when a step starts: clears the watched exception flags (invalid,
+  // division by zero, overflow), so a step answers only for its own
+  // arithmetic. The others (inexact, underflow) mean nothing here.
   void begin();
   // Called when the step ends, with the values it produced: throws
   // ArithmeticFault when the flags (or, without flags, the results) show an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Moments in time as Julian days on the UTC scale (the day count that
 // starts at noon, 4713 BC; 2451545.0 is 2000-01-01 12:00 UTC).
@@ -20,5 +21,9 @@ double julianDayFromCalendar(int year, int month, int day, int hour, int minute,
 // The Julian day of a count of seconds since 1970-01-01 00:00 UTC, the
 // system clock's epoch; leap seconds are not counted, as by the clock.
 double julianDayFromUnixSeconds(double seconds);
+
+// The moment as "YYYY-MM-DDTHH:MM:SSZ", to the nearest second, for Julian
+// days of the years 1583 to 9999.
+std::string utcText(double julianDay);
 
 }  // namespace orbivex

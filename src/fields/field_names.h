@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The names of the fields outside the screens: the keys of a station file
 // and the columns of a results trace, with the unit each value is stored in.

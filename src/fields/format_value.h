@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The text a value shows in its field, and the fixed-point text used where
 // numbers are written into limits texts.

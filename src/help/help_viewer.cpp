@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "help/help_viewer.h"
 
 #include <cassert>
 #include <cstdint>
 
 #include "display/attributes.h"
-#include "display/key_codes.h"
+#include "platform/key_codes.h"
 #include "help/help_text.h"
 
 namespace orbivex {

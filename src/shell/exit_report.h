@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The report shown at every end of the program but a plain one: a failed
 // start-up check or a run-time error. It restores the display in any case.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The line editor of the current field: the six cells on the screen are the
 // only store of the typed text. Characters overwrite (or, in insert mode,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The text renderer, checked on the picture itself.
 
 #include <gtest/gtest.h>
@@ -5,7 +6,7 @@
 #include <string>
 
 #include "display/display.h"
-#include "display/platform/headless/headless_platform.h"
+#include "headless/headless_platform.h"
 
 namespace orbivex {
 namespace {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Doppler screen: its drawing, the commit of its four inputs and the
 // shift it computes, on the headless back end.
 
@@ -11,7 +12,7 @@
 #include "calc/antenna.h"
 #include "calc/calc_state.h"
 #include "display/display.h"
-#include "display/platform/headless/headless_platform.h"
+#include "headless/headless_platform.h"
 #include "fields/field_table.h"
 #include "fields/format_value.h"
 #include "fields/navigation.h"

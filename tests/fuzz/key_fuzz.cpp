@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Fuzz target: every input is a sequence of keystrokes for a fresh headless
 // calculator. After every key the calculator must still be running (unless
 // the key was Alt+X), every field value finite, the cursor in range, and every
@@ -13,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "display/platform/headless/headless_platform.h"
-#include "display/platform/key_script.h"
+#include "headless/headless_platform.h"
+#include "platform/key_script.h"
 #include "fields/format_value.h"
 #include "shell/calculator.h"
 
@@ -75,13 +76,21 @@ void checkInvariants(const Calculator& calc, const HeadlessPlatform& platform) {
   }
 }
 
+// The folder the exported files go to: one per fuzzing process, removed
+// when the process ends (libFuzzer ends through exit, which runs it).
 std::string scratchDirectory() {
-  static const std::string dir = [] {
-    std::string d = (std::filesystem::temp_directory_path() / ("orbivex_fuzz_" + std::to_string(getpid()))).string();
-    std::filesystem::create_directories(d);
+  // Never destroyed, so that the exit handler can still read it.
+  static const std::string* const dir = [] {
+    auto* d = new std::string(
+        (std::filesystem::temp_directory_path() / ("orbivex_fuzz_" + std::to_string(getpid()))).string());
+    std::filesystem::create_directories(*d);
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(scratchDirectory(), ec);
+    });
     return d;
   }();
-  return dir;
+  return *dir;
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Floating-point faults in whole sessions: a fault in any step of the
 // arithmetic ends the program with its report, flags never outlive the key
 // whose handling raised them, and nothing non-finite reaches the screen.
@@ -10,7 +11,7 @@
 #include <set>
 #include <string>
 
-#include "display/platform/picture_files.h"
+#include "pictures/picture_files.h"
 #include "mainscreen/main_screen.h"
 #include "session.h"
 

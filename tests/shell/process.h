@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The program as a whole process, for the tests of what only a run of the
 // binary shows: command-line options, files read and written.

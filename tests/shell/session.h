@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A whole calculator session on the headless back end, for the shell tests.
 
@@ -9,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "display/platform/headless/headless_platform.h"
-#include "display/platform/rom_font.h"
+#include "headless/headless_platform.h"
+#include "platform/rom_font.h"
 #include "shell/calculator.h"
 
 namespace orbivex::testing {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Start-up checks, the exit report and what only the whole process shows.
 
 #include <gtest/gtest.h>
@@ -8,7 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "display/platform/picture_files.h"
+#include "pictures/picture_files.h"
 #include "session.h"
 
 namespace orbivex::testing {

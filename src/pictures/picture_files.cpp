@@ -1,0 +1,126 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "pictures/picture_files.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <optional>
+
+#include "platform/cp437.h"
+
+namespace orbivex {
+
+namespace {
+
+constexpr int kCellWidth = 8;
+constexpr int kCellHeight = 16;
+using CellPattern = std::array<std::uint8_t, kCellHeight>;
+
+// The first glyph in code order whose set pixels are `pattern`'s.
+std::optional<std::uint8_t> glyphOf(const std::array<std::uint8_t, 4096>& font, const CellPattern& pattern) {
+  for (int ch = 0; ch < 256; ++ch)
+    if (std::memcmp(&font[static_cast<std::size_t>(ch) * kCellHeight], pattern.data(), kCellHeight) == 0)
+      return static_cast<std::uint8_t>(ch);
+  return std::nullopt;
+}
+
+struct FileCloser {
+  void operator()(std::FILE* f) const {
+    if (f) std::fclose(f);
+  }
+};
+
+}  // namespace
+
+std::uint8_t characterSeenAt(const VgaAdapter& vga, int column, int row) {
+  if (vga.videoMode() != VgaAdapter::kGraphicsMode) return vga.characterAt(column, row);
+  if (column < 0 || column >= VgaAdapter::kColumns || row < 0 || row >= VgaAdapter::kRows) return 0;
+  // The cell's colours, at most two, and where the first of them is.
+  const std::uint8_t first = vga.pixel(column * kCellWidth, row * kCellHeight);
+  std::optional<std::uint8_t> second;
+  CellPattern firstInk{};
+  for (int j = 0; j < kCellHeight; ++j) {
+    for (int p = 0; p < kCellWidth; ++p) {
+      const std::uint8_t colour = vga.pixel(column * kCellWidth + p, row * kCellHeight + j);
+      if (colour == first) {
+        firstInk[static_cast<std::size_t>(j)] |= static_cast<std::uint8_t>(0x80 >> p);
+      } else if (!second) {
+        second = colour;
+      } else if (colour != *second) {
+        return 0;
+      }
+    }
+  }
+  if (!second) return 0;  // one colour: nothing drawn on it
+  CellPattern secondInk{};
+  for (int j = 0; j < kCellHeight; ++j)
+    secondInk[static_cast<std::size_t>(j)] = static_cast<std::uint8_t>(~firstInk[static_cast<std::size_t>(j)]);
+  const auto& font = vga.romFont8x16();
+  // On a black background the non-zero colour is the ink, as the BIOS reads it.
+  if (first == 0 || *second == 0) {
+    const CellPattern& nonZero = first == 0 ? secondInk : firstInk;
+    const CellPattern& zero = first == 0 ? firstInk : secondInk;
+    if (const auto ch = glyphOf(font, nonZero)) return *ch;
+    return glyphOf(font, zero).value_or(0);
+  }
+  const auto a = glyphOf(font, firstInk);
+  const auto b = glyphOf(font, secondInk);
+  if (a && b) return std::min(*a, *b);
+  return a ? *a : b.value_or(0);
+}
+
+std::string screenTextUtf8(const VgaAdapter& vga) {
+  std::string out;
+  for (int r = 0; r < VgaAdapter::kRows; ++r) {
+    for (int c = 0; c < VgaAdapter::kColumns; ++c) appendUtf8(out, cp437CodePoint(characterSeenAt(vga, c, r)));
+    out += '\n';
+  }
+  return out;
+}
+
+bool writePicturePng(const VgaAdapter& vga, const std::string& path) {
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
+  if (!file) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
+    return false;
+  }
+  const std::vector<std::uint8_t> rgb = vga.renderRgb();
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_init_io(png, file.get());
+  png_set_IHDR(png, info, VgaAdapter::kWidth, VgaAdapter::kHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < VgaAdapter::kHeight; ++y)
+    png_write_row(png, rgb.data() + static_cast<std::size_t>(y) * VgaAdapter::kWidth * 3);
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return std::fflush(file.get()) == 0 && !std::ferror(file.get());
+}
+
+bool readPng(const std::string& path, int& width, int& height, std::vector<std::uint8_t>& rgb) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+  image.format = PNG_FORMAT_RGB;
+  rgb.assign(PNG_IMAGE_SIZE(image), 0);
+  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
+    png_image_free(&image);
+    return false;
+  }
+  width = static_cast<int>(image.width);
+  height = static_cast<int>(image.height);
+  return true;
+}
+
+}  // namespace orbivex

@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+// Scripted keystrokes: the notation that --keys and --keys-file take.
+// Plain characters are keystrokes with their US-keyboard scan codes; named
+// keys go in angle brackets (<Enter>, <F5>, <A-x>, <RShift>, <wait:250>, ...).
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace orbivex {
+
+struct ScriptEvent {
+  enum class Kind : std::uint8_t {
+    Key,         // a keystroke into the buffer
+    Wait,        // the clock moves `millis` while the program waits
+    Hold,        // `shiftBits` held for one poll of the extended shift states
+    Controller,  // the controller's last byte is `controllerByte` for one poll
+  };
+  Kind kind = Kind::Key;
+  KeyCode key{};
+  std::uint32_t millis = 0;
+  std::uint16_t shiftBits = 0;
+  std::uint8_t controllerByte = 0;
+};
+
+struct KeyScript {
+  std::vector<ScriptEvent> events;
+  std::string error;  // empty when the whole text was understood
+};
+
+// Parses the notation; on the first unknown name or unclosed '<' the result
+// holds an error naming it and the events parsed so far must not be used.
+KeyScript parseKeyScript(std::string_view text);
+
+// The keystroke a plain character gives on a US keyboard, if any.
+std::optional<KeyCode> keystrokeForCharacter(unsigned char ch);
+
+}  // namespace orbivex
+
+namespace orbivex {
+
+// The scripted events still to come, as a back end plays them: keystrokes
+// are taken at the head, a held key or controller byte shows for one poll,
+// and waits run down as the program's waiting time passes.
+class ScriptQueue {
+ public:
+  void add(const std::vector<ScriptEvent>& events);
+  bool empty() const { return pending_.empty(); }
+  void clear() { pending_.clear(); }
+  // True when the head is of the given kind (false when empty).
+  bool headIs(ScriptEvent::Kind kind) const { return !pending_.empty() && pending_.front().event.kind == kind; }
+  // Removes and returns the head; call only when headIs(Key).
+  KeyCode takeKey();
+  // The shift bits of a held key at the head, taken; 0 when there is none.
+  std::uint16_t takeHeldShifts();
+  // The controller byte at the head, taken, if there is one.
+  std::optional<std::uint8_t> takeControllerByte();
+  // Removes the head (a held key or byte nobody polled is released unseen).
+  void dropHead();
+  // Time left of the wait at the head; 0 when the head is no wait.
+  std::uint64_t headWaitMicros() const;
+  // Lets waits at the head run down by `micros` and drops the finished ones;
+  // returns the part of `micros` that no wait took.
+  std::uint64_t spendWaits(std::uint64_t micros);
+
+ private:
+  struct Pending {
+    ScriptEvent event;
+    std::uint64_t remainingMicros = 0;
+  };
+  // Keeps the queue from starting with a wait that is already over, so a
+  // wait at the head always has time left.
+  void dropFinishedWaits();
+  void pop();
+  std::deque<Pending> pending_;
+};
+
+}  // namespace orbivex
