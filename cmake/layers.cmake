@@ -23,7 +23,7 @@ set(ORBIVEX_LAYER_TABLE
   "headless    | native        | platform posix"
   "sdl         | native        | platform posix"
   "web         | web           | platform"
-  "ephemeris   | native        |"
+  "ephemeris   | native web    |"
   "help        | native web    | platform display"
   "doppler     | native web    | calc fields platform display help"
   "mainscreen  | native web    | calc fields platform display"
@@ -35,7 +35,9 @@ set(ORBIVEX_LAYER_TABLE
 # both. A file of a layer that a build leaves out is not compiled there.
 set(ORBIVEX_NATIVE_ONLY_FILES
   main/main.cpp
-  shell/run_report.cpp shell/station_io.cpp shell/moon_inputs.cpp shell/csv_trace.cpp)
+  # The lunar theory rests on libnova; the page has an ephemeris of its own.
+  ephemeris/moon.cpp
+  shell/run_report.cpp shell/station_io.cpp shell/csv_trace.cpp)
 set(ORBIVEX_WEB_ONLY_FILES
   main/web_main.cpp
   # Quad-precise expl and logl: native long double has them from the C library.

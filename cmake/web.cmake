@@ -3,7 +3,7 @@
 # (configure with emcmake; scripts/build-web.sh does) and the page that runs
 # it, in one folder that any static web server can serve. The layers are the
 # native ones without what rests on native libraries (PNG pictures, JSON
-# reports and station files, the ephemeris) and with the browser back end
+# reports and station files, the lunar theory) and with the browser back end
 # in place of the window and the headless one.
 
 set(ORBIVEX_SITE_DIR ${CMAKE_BINARY_DIR}/site CACHE PATH "Folder that receives the page, the .js and the .wasm")
@@ -17,6 +17,10 @@ add_compile_options(-fexceptions)
 set(ORBIVEX_BUILD web)
 orbivex_common_layers()
 orbivex_layer(NAME web)
+# Of the ephemeris layer the page has the readers of places and times and
+# the echo Doppler; the Moon itself comes from the page's own ephemeris, in
+# JavaScript.
+orbivex_layer(NAME ephemeris)
 orbivex_layer(NAME shell)
 # The station kept in the page is read with the JSON library of the native
 # build, a header-only one: its own folder only, not the host's system
@@ -72,6 +76,28 @@ foreach(page_path ${PAGE_FILES})
     DEPENDS ${page_path})
   list(APPEND PAGE_OUTPUTS ${ORBIVEX_SITE_DIR}/${page_file})
 endforeach()
+# The page's Moon ephemeris: astronomy-engine for the Moon's direction, hour
+# angle and apsides, astronomia's ELP/MPP02 for its distance (both MIT
+# licence, kept at the head of each file), at the versions
+# tools/page_ephemeris/package-lock.json pins. npm installs them into the build
+# tree; the browser script of the one and a bundle of the other's lunar
+# theory are written beside the page, which fetches nothing at run time.
+find_program(NPM_PROGRAM npm REQUIRED)
+find_program(NODE_PROGRAM NAMES node nodejs REQUIRED)
+set(EPHEMERIS_NODE_DIR ${CMAKE_BINARY_DIR}/ephemeris-node)
+set(EPHEMERIS_LOCK ${CMAKE_SOURCE_DIR}/tools/page_ephemeris/package-lock.json)
+add_custom_command(
+  OUTPUT ${ORBIVEX_SITE_DIR}/astronomy.js ${ORBIVEX_SITE_DIR}/elp.js
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${EPHEMERIS_NODE_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/tools/page_ephemeris/package.json ${EPHEMERIS_LOCK} ${EPHEMERIS_NODE_DIR}
+  COMMAND ${NPM_PROGRAM} --prefix ${EPHEMERIS_NODE_DIR} ci --no-audit --no-fund --loglevel=error
+  COMMAND ${CMAKE_COMMAND} -E copy ${EPHEMERIS_NODE_DIR}/node_modules/astronomy-engine/astronomy.browser.min.js
+          ${ORBIVEX_SITE_DIR}/astronomy.js
+  COMMAND ${NODE_PROGRAM} ${CMAKE_SOURCE_DIR}/tools/page_ephemeris/bundle.js ${EPHEMERIS_NODE_DIR}/node_modules
+          ${ORBIVEX_SITE_DIR}/elp.js
+  DEPENDS ${CMAKE_SOURCE_DIR}/tools/page_ephemeris/package.json ${EPHEMERIS_LOCK} ${CMAKE_SOURCE_DIR}/tools/page_ephemeris/bundle.js
+  COMMENT "Installing the page's Moon ephemeris")
+list(APPEND PAGE_OUTPUTS ${ORBIVEX_SITE_DIR}/astronomy.js ${ORBIVEX_SITE_DIR}/elp.js)
 add_custom_target(page ALL DEPENDS ${PAGE_OUTPUTS})
 
 # The same program with its WebAssembly inside the .js (SINGLE_FILE), for

@@ -6,7 +6,9 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config libpng-dev nlohmann-json3-dev libsdl2-dev libnova-dev)
 case "${1:-run}" in
   # The browser build; its tests drive Debian's Chromium and Firefox ESR from node.
-  web) packages=(cmake ninja-build emscripten nodejs python3 nlohmann-json3-dev) ;;
+  # npm installs the page's pinned Moon ephemeris into the build tree.
+  web) packages=(cmake ninja-build emscripten nodejs python3 nlohmann-json3-dev)
+    command -v npm >/dev/null || packages+=(npm) ;;
   webtest) packages=(cmake ninja-build emscripten nodejs chromium firefox-esr nlohmann-json3-dev)
     # A node from elsewhere (NodeSource's nodejs) brings its own npm.
     command -v npm >/dev/null || packages+=(npm) ;;

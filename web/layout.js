@@ -99,7 +99,8 @@
     // A pad goes beside the picture when the screen is wider than tall.
     if (stage) stage.classList.toggle('pad-beside', Boolean(padShown && landscape));
     const beside = padShown && landscape ? pad.offsetWidth + 2 * MARGIN : 0;
-    const below = shownHeight(byId('keys')) + shownHeight(byId('ended')) + 24 +
+    const below = shownHeight(byId('keys')) + shownHeight(byId('moon-notes')) + shownHeight(byId('ended')) +
+        24 +
         (padShown && !landscape ? pad.offsetHeight : 0);
     const width = Math.max(document.documentElement.clientWidth - 2 * MARGIN - beside, 1);
     const tall = () => Math.max(window.innerHeight - 2 * MARGIN - shownHeight(turn), 1);
@@ -123,7 +124,7 @@
   // (Their size does not depend on the frame's, so this cannot loop.)
   if (window.ResizeObserver) {
     const watch = new ResizeObserver(() => layOut());
-    for (const id of ['keys', 'ended', 'turn']) {
+    for (const id of ['keys', 'moon-notes', 'ended', 'turn']) {
       if (byId(id)) watch.observe(byId(id));
     }
   }

@@ -34,7 +34,9 @@
     if (ended.hidden) canvas.focus({preventScroll: true});
   }
   document.addEventListener('mousedown', (e) => {
-    if (e.target !== again && e.target !== defaults) {
+    // The page's own controls keep the mouse; elsewhere it gives the
+    // keyboard back to the picture.
+    if (!e.target.closest('button, input, label')) {
       e.preventDefault();
       focusCanvas();
     }

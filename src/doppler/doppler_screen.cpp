@@ -80,13 +80,17 @@ void DopplerScreen::recalculate() {
   nav.entryPending = true;
   const bool refused = commitEntry(fields, monitor, f, typed) == CommitOutcome::Refused;
   if (refused) display.errorTone();
+  refresh(refused ? Recalculation::Refused : Recalculation::Doppler);
+}
 
+void DopplerScreen::refresh(Recalculation told) {
+  using namespace field;
   FieldValues& v = fields.fieldValues;
   monitor.begin();
   computeDoppler(v, calc.wavelength);
   const double sum = dopplerSum(v);
   monitor.end(Step::Doppler, {v[kRawShift], v[kCorrection], sum});
-  if (observer && *observer) (*observer)(fields, calc, refused ? Recalculation::Refused : Recalculation::Doppler);
+  if (observer && *observer) (*observer)(fields, calc, told);
 
   // Inputs not under the cursor and both results orange, the current input white.
   display.setTextAttr(attr::kInputField);

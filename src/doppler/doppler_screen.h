@@ -35,6 +35,10 @@ struct DopplerScreen {
   // redraws the six fields and the sum. The entry stays pending: the commit's
   // read-back of the cells marks it so, and nothing here clears it.
   void recalculate();
+  // Recomputes the two results from the stored inputs and redraws the six
+  // fields and the sum, committing nothing (inputs stored from outside the
+  // keyboard); the observer is told `told`.
+  void refresh(Recalculation told = Recalculation::Doppler);
 };
 
 }  // namespace orbivex

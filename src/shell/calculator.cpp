@@ -4,6 +4,7 @@
 #include <new>
 
 #include "display/attributes.h"
+#include "fields/field_names.h"
 #include "platform/key_codes.h"
 #include "help/help_text.h"
 #include "shell/options.h"
@@ -108,8 +109,12 @@ void Calculator::runMainLoop() {
     if (!firstKeyFields_) firstKeyFields_ = fields_;
     waitingInMainLoop_ = true;
     waitedForKey_ = true;
-    editor.waitForKeyWithBlinkingCursor();
+    editor.waitForKeyWithBlinkingCursor([this] { return offerArrived(); });
     waitingInMainLoop_ = false;
+    if (offered_) {
+      commitOffer();
+      continue;
+    }
     const std::uint8_t ch = display_.readKey();
     if (!dispatchKey(ch, display_.lastScanCode())) return;
 
@@ -122,6 +127,39 @@ void Calculator::runMainLoop() {
       if (nav_.currentField > field::kLastMainInput) nav_.currentField = field::kFirstMainInput;
     }
   }
+}
+
+bool Calculator::offerArrived() {
+  if (!inputSource_) return false;
+  offered_ = inputSource_();
+  return offered_.has_value();
+}
+
+void Calculator::commitOffer() {
+  const InputOffer offer = std::move(*offered_);
+  offered_.reset();
+  // A half-typed entry is committed first, as moving to another field
+  // would, so the trial below starts from what the screen shows.
+  if (nav_.entryPending) commit();
+  std::string refusal;
+  FieldState trial = fields_;
+  CalcState trialCalc = calc_;
+  FaultMonitor trialMonitor;
+  try {
+    if (const auto refused = applyInputs(trial, trialCalc, trialMonitor, offer.inputs))
+      refusal = std::string(fieldName(refused->field).name) + " " + exactNumberText(refused->value) +
+                " is outside the limits " + refused->limits;
+  } catch (const ArithmeticFault&) {
+    refusal = "the values lead to an arithmetic fault";
+  }
+  if (refusal.empty()) {
+    applyInputs(fields_, calc_, monitor_, offer.inputs);
+    if (nav_.dopplerActive)
+      dopplerScreen().refresh();
+    else
+      mainScreen().refreshResults();
+  }
+  if (offer.outcome) offer.outcome(refusal, fields_);
 }
 
 void Calculator::commit() {

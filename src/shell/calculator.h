@@ -56,6 +56,19 @@ class Calculator {
   // The wording of the help text, chosen before `run`.
   void setHelpEdition(HelpEdition edition) { helpEdition_ = edition; }
 
+  // Inputs from outside the keyboard that arrive while the program runs
+  // (the page's Moon button). The source is asked at every blink of the
+  // cursor while the main loop waits for a key; what it offers is first
+  // applied to a copy of the state in use, and only when every value is
+  // taken there is it committed and shown. `outcome` hears the refusal (an
+  // empty one when committed) and the state then in use.
+  struct InputOffer {
+    InputSet inputs;
+    std::function<void(const std::string& refusal, const FieldState&)> outcome;
+  };
+  using InputSource = std::function<std::optional<InputOffer>()>;
+  void setInputSource(InputSource source) { inputSource_ = std::move(source); }
+
   // Called after every recalculation of the main or the Doppler screen, with
   // the values then in use; those before the first key are told as Start.
   void setRecalculationObserver(RecalculationObserver observer);
@@ -89,6 +102,8 @@ class Calculator {
   void commit();
   void leaveDoppler();
   void openHelp();
+  bool offerArrived();
+  void commitOffer();
 
   MainScreen mainScreen() { return {display_, fields_, calc_, nav_, repaint_, colours_, monitor_, &observer_}; }
   DopplerScreen dopplerScreen() { return {display_, fields_, calc_, nav_, monitor_, &observer_}; }
@@ -115,6 +130,8 @@ class Calculator {
   // What the screens call: the caller's observer, told Start while the
   // program has not yet waited for a key.
   RecalculationObserver observer_;
+  InputSource inputSource_;
+  std::optional<InputOffer> offered_;
   bool waitedForKey_ = false;
   bool injectOutOfMemory_ = false;
   bool waitingInMainLoop_ = false;

@@ -12,12 +12,21 @@
 //   onOrbivexMessage(text)    a line for the console (the exit report's)
 //   onOrbivexFullscreen()     Alt+Enter was pressed
 //   onOrbivexDownload(name)   the help export was offered as a download
+//   onOrbivexMoon(lines, filled)  the answer to a Moon request: the lines to
+//                             show, and whether the inputs were filled
+// What the page may hand the program, on Module:
+//   orbivexMoonRequest        {place, time, nowMillis} for the Moon, taken
+//                             when the program next waits for a key
+//   orbivexMoonAt(lat, lon, julianDay)  the page's Moon ephemeris: an object
+//                             with the six members of PageMoon (web_moon.h)
 // What the page (and a test) may read, Module.orbivexStatus:
 //   events        key events the program has received
 //   seen, seenAt  key events it had handled when it last found no key
 //                 waiting, and when (performance.now())
 //   frames, firstFrameAt   pictures shown so far, and when the first was
 //   ended         true once the program has ended
+//   moon          the last Moon answer: answers (a count), filled, lines
+//                 (one text) and stored (the five Moon inputs then in use)
 // Kept between visits, window.localStorage: the keys the program names.
 //
 // Every function catches what the browser may throw and answers as the C++
@@ -236,6 +245,66 @@ mergeInto(LibraryManager.library, {
       return 1;
     } catch (e) {
       return 0;
+    }
+  },
+
+  // --- the Moon: the page's request and ephemeris, the answer shown ---
+
+  // The request's text `which` (0 the place, 1 the time) in UTF-8 bytes, or
+  // -1 when no request waits.
+  jsMoonRequestLength: function (which) {
+    try {
+      const request = Module.orbivexMoonRequest;
+      if (!request) return -1;
+      return lengthBytesUTF8(String((which === 0 ? request.place : request.time) || ''));
+    } catch (e) {
+      return -1;
+    }
+  },
+
+  jsCopyMoonRequest: function (which, buffer, size) {
+    try {
+      const request = Module.orbivexMoonRequest || {};
+      stringToUTF8(String((which === 0 ? request.place : request.time) || ''), buffer, size);
+    } catch (e) {
+      HEAPU8[buffer] = 0;
+    }
+  },
+
+  // Takes the request; the page's clock at it, in milliseconds since 1970.
+  jsTakeMoonRequest: function () {
+    const request = Module.orbivexMoonRequest;
+    Module.orbivexMoonRequest = null;
+    return request ? Number(request.nowMillis) : NaN;
+  },
+
+  // Fills `out` with the six numbers of PageMoon in their order; 0 when the
+  // page has no ephemeris or it threw, with the reason copied into `error`.
+  jsMoonAt: function (latitude, longitude, julianDay, out, error, size) {
+    try {
+      if (typeof Module.orbivexMoonAt !== 'function') throw new Error('the page has no Moon ephemeris');
+      const m = Module.orbivexMoonAt(latitude, longitude, julianDay);
+      const values = [m.distanceKm, m.declination, m.hourAngle, m.altitude, m.daysSinceApogee, m.rangeRateKmS];
+      for (let i = 0; i < values.length; ++i) HEAPF64[(out >> 3) + i] = Number(values[i]);
+      return 1;
+    } catch (e) {
+      stringToUTF8(String(e && e.message ? e.message : e), error, size);
+      return 0;
+    }
+  },
+
+  // The answer: `lines` one text of lines, `stored` `count` numbers.
+  jsMoonOutcome: function (lines, filled, stored, count) {
+    try {
+      const text = UTF8ToString(lines);
+      const status = Module.orbivexStatus || (Module.orbivexStatus = {});
+      const values = [];
+      for (let i = 0; i < count; ++i) values.push(HEAPF64[(stored >> 3) + i]);
+      const answers = ((status.moon && status.moon.answers) || 0) + 1;
+      status.moon = {answers: answers, filled: filled !== 0, lines: text, stored: values};
+      if (Module.onOrbivexMoon) Module.onOrbivexMoon(text === '' ? [] : text.split('\n'), filled !== 0);
+    } catch (e) {
+      console.error('orbivex: the page could not show the Moon answer: ' + e);
     }
   },
 });

@@ -35,4 +35,11 @@ int jsStoredLength(const char* key);
 void jsCopyStored(const char* key, char* buffer, int size);
 int jsStore(const char* key, const char* text);
 
+// The page's Moon request, its ephemeris and the answer shown.
+int jsMoonRequestLength(int which);
+void jsCopyMoonRequest(int which, char* buffer, int size);
+double jsTakeMoonRequest();
+int jsMoonAt(double latitude, double longitude, double julianDay, double* out, char* error, int size);
+void jsMoonOutcome(const char* lines, int filled, const double* stored, int count);
+
 }
