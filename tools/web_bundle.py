@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Two build steps of the browser version, run by cmake/web.cmake.
 
 single: writes the page as one self-contained file to open from disk: each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The served page is a web app: its service worker (sw.js) keeps it for
 // use without a network, and the manifest lets the browser install it. A
 // page opened from disk has neither; it needs neither.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A key pad for touch screens: every key the calculator uses but the
 // characters, and a button that brings up the device's own keyboard for
 // those (digits, . - E, blanks, the field letters). Each key of the pad

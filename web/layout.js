@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where the picture goes and how large it is. The picture (640 x 480 with
 // the overscan border, 8 pixels left and right, 6 above and below) is shown
 // at a whole number of device pixels per pixel when that is readable, and on

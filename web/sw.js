@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The service worker of the served page: keeps this build's files so the
 // page opens and runs without a network after the first visit. The build
 // fills in the two lines below; any change to a file gives a new version,

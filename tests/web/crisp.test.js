@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The picture is crisp at every pixel ratio: a screenshot of the page in
 // device pixels holds, where the canvas is, the native picture enlarged by
 // the whole factor the page chose, every picture pixel an exact square of

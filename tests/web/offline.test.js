@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The page without a server: the single file build-web/orbivex.html opened
 // from disk in Chromium and Firefox (pictures, address parameters, the kept
 // station, the export), and the served site as a web app that installs and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The page on a phone: the picture fills the width in whole device pixels,
 // a line in portrait suggests turning the device, and the key pad (with the
 // device's keyboard for the characters) gives the same pictures as the same
