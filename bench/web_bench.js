@@ -171,6 +171,29 @@ async function main() {
     report(`orbivex.html (${(fs.statSync(single).size / 1024).toFixed(1)} KB) from disk to first frame`,
            `median ${ms(disk.median)}, max ${ms(disk.max)}`, '<= 300 ms');
 
+    // --- the served page again with the network off: from what the
+    // service worker kept at the first visit
+    {
+      const page = await browser.newPage();
+      await page.goto(site.url);
+      await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller !== null,
+                                 {timeout: 10000});
+      const cdp = await page.createCDPSession();
+      await cdp.send('Network.enable');
+      await cdp.send('Network.emulateNetworkConditions',
+                     {offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1});
+      const offline = [];
+      for (let i = 0; i < LOADS; ++i) {
+        await page.reload();
+        await page.waitForFunction(() => window.Module && Module.orbivexStatus && Module.orbivexStatus.frames >= 1);
+        offline.push(await page.evaluate(() => Module.orbivexStatus.firstFrameAt));
+      }
+      await page.close();
+      const o = stats(offline);
+      report(`offline reload to first frame (${LOADS} reloads)`, `median ${ms(o.median)}, max ${ms(o.max)}`,
+             '<= 300 ms');
+    }
+
     // --- key to changed canvas, and one keystroke with commit
     const page = await browser.newPage();
     await page.evaluateOnNewDocument(instrumentCanvas);
