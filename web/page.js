@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The page round the calculator: hands the colour parameters of the address
-// (?bg=12&bar=3) to the program as its command line, scales the canvas by
-// whole factors to fit the window, keeps the keyboard on the canvas and
+// (?bg=12&bar=3) to the program as its command line, has the canvas laid
+// out to fit the window, keeps the keyboard on the canvas and
 // offers a new start once the program has ended.
 'use strict';
 (function () {
   const canvas = document.getElementById('canvas');
   const frame = document.getElementById('frame');
-  const keys = document.getElementById('keys');
   const ended = document.getElementById('ended');
   const endedText = document.getElementById('ended-text');
   const again = document.getElementById('again');
@@ -24,21 +23,10 @@
   if (params.has('bg') || params.has('bar')) colourArgs.push(params.get('bg') || '');
   if (params.has('bar')) colourArgs.push(params.get('bar') || '');
 
-  // The picture with its border at 1:1 in device pixels: 8 border pixels
-  // left and right, 6 above and below, as the window shows it.
-  const frameWidth = 640 + 16;
-  const frameHeight = 480 + 12;
+  // The picture's size and place (layout.js), again whenever the window or
+  // what shares the page with the picture changes.
   function fit() {
-    const ratio = window.devicePixelRatio || 1;
-    const notes = document.getElementById('moon-notes');
-    const below = keys.offsetHeight + ended.offsetHeight + (notes ? notes.offsetHeight : 0) + 24;
-    const room = Math.min((document.documentElement.clientWidth * ratio) / frameWidth,
-                          ((window.innerHeight - below) * ratio) / frameHeight);
-    const scale = Math.max(1, Math.floor(room));
-    const css = (devicePixels) => (devicePixels * scale) / ratio + 'px';
-    canvas.style.width = css(640);
-    canvas.style.height = css(480);
-    frame.style.padding = css(6) + ' ' + css(8);
+    window.orbivexLayout.layOut();
   }
   window.addEventListener('resize', fit);
 
