@@ -3,7 +3,8 @@
 // from the page's own ephemeris, and they agree with what the native
 // program's --moon takes from its lunar theory, a different one; a place or
 // time that cannot be read changes nothing; the clamp reasons and the
-// ephemeris's echo Doppler are shown under the picture.
+// ephemeris's echo Doppler are shown under the picture; the same in the
+// page in one file, opened from disk.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -11,6 +12,7 @@ const {spawnSync} = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
+const {pathToFileURL} = require('node:url');
 const {describe, test} = require('node:test');
 const h = require('./harness');
 
@@ -301,6 +303,39 @@ describe('the Moon in the page', () => {
       await page.waitForFunction(() => window.Module && Module.orbivexStatus && Module.orbivexStatus.frames >= 1,
                                  {timeout: 15000});
       assert.equal(await page.evaluate(() => document.getElementById('moon-place').value), '-33.9,151.2');
+    } finally {
+      await page.close();
+    }
+  });
+});
+
+// The page in one file (build-web/orbivex.html), opened from disk: the
+// button works there as on the served site, and the Moon loads nothing.
+describe('the Moon in the page in one file, from disk', () => {
+  const env = h.useSiteAndBrowser();
+  const singleFile = process.env.ORBIVEX_SINGLE_FILE || path.join(path.dirname(h.siteDir), 'orbivex.html');
+
+  test('"Moon now" fills the five inputs as the native --moon does, loading nothing', async () => {
+    const page = await h.openCalculator(env.browser, {url: pathToFileURL(singleFile).href});
+    try {
+      const requests = [];
+      page.on('request', (r) => {
+        if (!r.url().startsWith('data:')) requests.push(r.url());
+      });
+      for (const c of moonCases(6)) {
+        const answer = await askMoon(page, c.place, c.time);
+        const native = nativeMoon(c.place, c.time);
+        assert.ok(answer.filled, answer.lines);
+        INPUTS.forEach((input, i) => {
+          assert.ok(Math.abs(answer.stored[i] - native.fields[input.field]) <= input.tolerance,
+                    `${c.place} ${c.time}: ${input.name} ${answer.stored[i]} in the page, ` +
+                        `${native.fields[input.field]} natively`);
+        });
+      }
+      const refused = await askMoon(page, 'JO01zz', '');
+      assert.equal(refused.filled, false);
+      assert.deepEqual(requests, [], 'the Moon loads nothing');
+      assert.deepEqual(page.orbivexProblems, []);
     } finally {
       await page.close();
     }
