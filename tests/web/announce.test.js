@@ -6,6 +6,8 @@
 
 const assert = require('node:assert/strict');
 const {execFileSync} = require('node:child_process');
+const path = require('node:path');
+const {pathToFileURL} = require('node:url');
 const {describe, test} = require('node:test');
 const h = require('./harness');
 
@@ -106,6 +108,19 @@ describe('announcements in the page', () => {
       assert.equal(texts.length, 1, texts.join(' | '));
       assert.match(texts[0], /^New inputs: EME SNR .*, Distance to the Moon \d+ km, .*Station latitude /);
     });
+  });
+
+  test('the page in one file, opened from disk, says the same', async () => {
+    const single = process.env.ORBIVEX_SINGLE_FILE || path.join(path.dirname(h.siteDir), 'orbivex.html');
+    const page = await h.openCalculator(env.browser, {url: pathToFileURL(single).href});
+    try {
+      assert.deepEqual((await accessible(page, '#spoken-sentence')).texts, nativeAnnouncements(''));
+      await h.typeScript(page, 'F<Home>99999 <Enter>');
+      assert.deepEqual((await accessible(page, '#spoken-sentence')).texts,
+                       nativeAnnouncements('F<Home>99999 <Enter>').slice(-1));
+    } finally {
+      await page.close();
+    }
   });
 
   test('the help page is a block of its lines in the region, read as it opens, turns and moves', async () => {
