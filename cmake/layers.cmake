@@ -24,7 +24,7 @@ set(ORBIVEX_LAYER_TABLE
   "web         | web           | platform"
   "ephemeris   | native        |"
   "help        | native web    | platform display"
-  "doppler     | native web    | calc fields platform display help"
+  "doppler     | native web    | calc fields platform display"
   "mainscreen  | native web    | calc fields platform display"
   "shell       | native web    | calc fields platform posix display help doppler mainscreen ephemeris"
   "main        | native web    | calc fields platform posix display pictures headless sdl web ephemeris help doppler mainscreen shell generated"

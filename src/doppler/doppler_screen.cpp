@@ -1,4 +1,5 @@
 #include "doppler/doppler_screen.h"
+#include "doppler/doppler_text.h"
 
 #include <cassert>
 #include <string>
@@ -8,7 +9,6 @@
 #include "display/label.h"
 #include "fields/commit.h"
 #include "fields/format_value.h"
-#include "help/help_text.h"
 
 namespace orbivex {
 
@@ -56,7 +56,8 @@ void DopplerScreen::open() {
   for (const Label& l : kInputLabels) display.drawText(l.column, l.row, l.text);
   for (const Label& l : kUnitLabels) display.drawText(l.column, l.row, l.text);
   // Two paragraphs of explanation; row 23 stays empty between them.
-  for (int i = 0; i < kDopplerHelpLineCount; ++i) display.drawText(1, i < 8 ? 15 + i : 16 + i, dopplerHelpLine(i));
+  for (int i = 0; i < kDopplerTextLineCount; ++i)
+    display.drawText(1, i < kDopplerTextSecondParagraph ? 15 + i : 16 + i, dopplerTextLine(i));
 
   // A lastShownField other than the current one makes the next pass of the
   // main loop paint the declination orange and the latitude white.

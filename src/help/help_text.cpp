@@ -139,22 +139,6 @@ constexpr std::array<std::string_view, kHelpRecordCount> kWording = {
     "as often as you like, provided that it is unchanged and this help goes with",
     "it.  It comes with no warranty of any kind; the whole risk of using it and",
     "of relying on its results is yours.  Good luck with your links!",
-
-    // Doppler screen, rows 15..22.
-    "  The Doppler shift is calculated from information and a formula given in",
-    "a published amateur-radio microwave handbook.  It applies to an EME radar",
-    "path, that is to the echoes of your own signals.  It depends on frequency,",
-    "hour angle, latitude (enter a south latitude without its sign), the Moon's",
-    "declination and the lunar month day; it is least with the Moon at its",
-    "zenith.  The hour angle is 90 degrees at moonrise, 0 at the zenith and -90",
-    "degrees at moonset.  The shift between two EME stations is the sum of half",
-    "of each one's radar-path shift; on opposite sides of the world it cancels.",
-    // Doppler screen, rows 24..28.
-    "  The correction factor is a sine function of the lunar month day.  This",
-    "part of the shift comes from the Moon moving away from and towards the",
-    "Earth, as its orbit is not a circle, and it is the same everywhere on Earth.",
-    "The handbook gives only a graph for it, so its value was estimated for",
-    "1296 MHz and the curve was taken to be a sine wave.",
 };
 
 // Each record blank-padded to 77 characters with its length byte at 77. A
@@ -191,11 +175,6 @@ constexpr std::array<HelpLine, kHelpRecordCount> helpSourceLines = padRecords(kW
 std::string_view helpSourceWording(int record) {
   assert(record >= 0 && record < kHelpRecordCount);
   return kWording[static_cast<std::size_t>(record)];
-}
-
-std::string_view dopplerHelpLine(int i) {
-  assert(i >= 0 && i < kDopplerHelpLineCount);
-  return helpSourceLines[static_cast<std::size_t>(kHelpSourceLineCount + i)].view();
 }
 
 bool isHelpTitleLine(int line) {

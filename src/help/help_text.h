@@ -1,8 +1,7 @@
 #pragma once
 // The help text: the stored source lines and topic titles, and the 120-line
 // text built from them once at start-up, which the viewer pages through and
-// W writes to a file. The same table of source lines also holds the 13
-// explanatory lines of the Doppler screen.
+// W writes to a file.
 
 #include <array>
 #include <cstdint>
@@ -15,8 +14,7 @@ namespace orbivex {
 inline constexpr int kHelpLineWidth = 77;         // every line covers columns 1..77
 inline constexpr int kHelpLineCount = 120;        // lines of the built text
 inline constexpr int kHelpSourceLineCount = 108;  // source lines 0..107 of the help
-inline constexpr int kDopplerHelpLineCount = 13;  // source records 108..120
-inline constexpr int kHelpRecordCount = kHelpSourceLineCount + kDopplerHelpLineCount;
+inline constexpr int kHelpRecordCount = kHelpSourceLineCount;
 inline constexpr int kTopicTitleWidth = 26;
 inline constexpr int kTopicTitleCount = 10;
 
@@ -51,16 +49,12 @@ inline constexpr std::array<std::string_view, kTopicTitleCount + 1> helpTopicTit
     "orbivex team, 22 Dec 2026 ",
 };
 
-// The stored lines: records 0..107 the help body, 108..120 the Doppler
-// screen's explanatory lines (dopplerHelpLine). Each is 77 characters,
+// The stored lines 0..107 of the help body. Each is 77 characters,
 // blank-padded, with a length of 77.
 extern const std::array<HelpLine, kHelpRecordCount> helpSourceLines;
 
-// The wording of record 0..120 without its padding.
+// The wording of record 0..107 without its padding.
 std::string_view helpSourceWording(int record);
-
-// Doppler screen line i = 0..12 (record 108 + i), 77 characters.
-std::string_view dopplerHelpLine(int i);
 
 // Whether `line` of the built text is the heading or a topic title.
 bool isHelpTitleLine(int line);

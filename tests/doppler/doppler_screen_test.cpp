@@ -2,6 +2,7 @@
 // shift it computes, on the headless back end.
 
 #include "doppler/doppler_screen.h"
+#include "doppler/doppler_text.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,6 @@
 #include "fields/field_table.h"
 #include "fields/format_value.h"
 #include "fields/navigation.h"
-#include "help/help_text.h"
 #include "shell/calculator.h"
 
 namespace orbivex {
@@ -184,7 +184,7 @@ TEST_F(DopplerScreenTest, DrawsItsLabelsBarAndExplanations) {
   EXPECT_EQ(screen.colours(47, 4, 1), 1u);
   for (int i = 0; i < 13; ++i) {
     const int row = i < 8 ? 15 + i : 16 + i;
-    EXPECT_EQ(screen.cells(1, row, 77), dopplerHelpLine(i)) << "explanation " << i << " on row " << row;
+    EXPECT_EQ(screen.cells(1, row, 77), dopplerTextLine(i)) << "explanation " << i << " on row " << row;
     EXPECT_EQ(screen.colours(0, row, 80), (1u << 0) | (1u << 15)) << "row " << row;
   }
   EXPECT_EQ(screen.colours(0, 23, 80), 1u) << "row 23 stays empty";

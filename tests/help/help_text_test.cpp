@@ -146,32 +146,6 @@ TEST(HelpText, EachPartCarriesItsFacts) {
   }
 }
 
-TEST(HelpText, DopplerLinesAreTwoIndentedParagraphs) {
-  for (int i = 0; i < kDopplerHelpLineCount; ++i) {
-    const std::string_view line = dopplerHelpLine(i);
-    ASSERT_EQ(line.size(), 77u) << "Doppler line " << i;
-    EXPECT_EQ(line, helpSourceLines[static_cast<std::size_t>(108 + i)].view())
-        << "Doppler line " << i << " is record " << 108 + i;
-    const bool opensParagraph = i == 0 || i == 8;
-    if (opensParagraph) {
-      EXPECT_EQ(line.substr(0, 2), "  ") << "Doppler line " << i << ": " << line;
-      EXPECT_NE(line[2], ' ') << "Doppler line " << i << ": " << line;
-    } else {
-      EXPECT_NE(line[0], ' ') << "Doppler line " << i << ": " << line;
-    }
-  }
-  std::vector<std::string> all;
-  for (int i = 0; i < kDopplerHelpLineCount; ++i) all.emplace_back(dopplerHelpLine(i));
-  const std::string first = joined(all, 0, 7);
-  const std::string second = joined(all, 8, 12);
-  for (const char* phrase : {"handbook", "radar", "hour angle", "latitude", "declination", "lunar month day", "zenith",
-                             "moonrise", "moonset", "half", "cancel"})
-    EXPECT_NE(first.find(phrase), std::string::npos) << "first paragraph should mention \"" << phrase << "\"";
-  for (const char* phrase :
-       {"correction factor", "sine", "lunar month day", "orbit", "everywhere", "graph", "1296 MHz"})
-    EXPECT_NE(second.find(phrase), std::string::npos) << "second paragraph should mention \"" << phrase << "\"";
-}
-
 TEST(HelpText, TitleLineTableMatchesTheBuiltText) {
   const std::vector<std::string> lines = buildHelpText();
   for (int n = 0; n < 120; ++n) {
