@@ -46,7 +46,7 @@ void DopplerScreen::open() {
   // from 10000 up a blank and five digits: one column less puts the first
   // digit at x = 408 either way, one double-size blank after "at".
   const double mhz = fields.fieldValues[kFrequency];
-  display.drawWideText(mhz < 10000.0 ? 25 : 24, 1, formatValue(fields, mhz, kFrequency) + " MHz");
+  display.drawWideText(mhz < 10000.0 ? 25 : 24, 1, formatValue(mhz, kFrequency) + " MHz");
 
   // "Escape to exit" XORed onto a bar of the user's bar colour shows white.
   display.setTextAttr(attr::kWhiteOnBar);
@@ -66,7 +66,7 @@ void DopplerScreen::open() {
   nav.currentField = kLatitude;
   // The commit that follows reads the latitude back from the screen.
   display.drawText(fieldColumn[at(kLatitude)], fieldRow[at(kLatitude)],
-                   formatValue(fields, fields.fieldValues[at(kLatitude)], kPlainFormat));
+                   formatValue(fields.fieldValues[at(kLatitude)], kPlainFormat));
   nav.dopplerActive = true;
   recalculate();
 }
@@ -90,7 +90,7 @@ void DopplerScreen::recalculate() {
   // Inputs not under the cursor and both results orange, the current input white.
   display.setTextAttr(attr::kInputField);
   for (FieldId g = kFirstDopplerInput; g <= kCorrection; ++g) {
-    std::string text = formatValue(fields, v[at(g)], g);
+    std::string text = formatValue(v[at(g)], g);
     if (text.size() > 7) text.resize(7);
     if (g == nav.currentField)
       display.drawText(fieldColumn[at(g)], fieldRow[at(g)], text);
@@ -98,7 +98,7 @@ void DopplerScreen::recalculate() {
       display.drawTextAttr(fieldColumn[at(g)], fieldRow[at(g)], text);
   }
   // The sum is shown only, never stored.
-  display.drawText(kSumColumn, kSumRow, formatValue(fields, sum, kPlainFormat));
+  display.drawText(kSumColumn, kSumRow, formatValue(sum, kPlainFormat));
 }
 
 }  // namespace orbivex

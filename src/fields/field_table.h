@@ -101,12 +101,11 @@ struct FieldState {
   FieldValues fieldValues;
   AntennaType antennaType = AntennaType::Dish;
   std::array<std::string, 29> limitsText;  // 1..28, 18 characters each
-  // Unit index last chosen by formatValue for field 19, field 22 and the
-  // voltage fields 36, 38, 39.
+  // The unit the bandwidth and the power in watts were last drawn in (an
+  // entry is typed in it), and that of the voltages.
   std::int16_t bandwidthUnit = 0;
   std::int16_t powerUnit = 0;
   std::int16_t voltageUnit = 0;
-  std::string distanceUnitText{kilometresText};  // drawn after field 29
   // Minimum and maximum gain texts by antenna type 1..3, 5 characters each.
   std::array<std::string, 4> gainMinText;
   std::array<std::string, 4> gainMaxText;

@@ -238,7 +238,7 @@ TEST_F(DopplerScreenTest, EntriesAreCheckedAgainstTheirLimits) {
     EXPECT_TRUE(shared.entryPending) << "field " << c.field << " typed '" << c.typed << "'";
     // The redraw shows the stored value, in white as the current field.
     const auto fi = static_cast<std::size_t>(c.field);
-    EXPECT_EQ(screen.cells(25, fieldRow[fi], 6), formatValue(fields, c.stored, c.field))
+    EXPECT_EQ(screen.cells(25, fieldRow[fi], 6), formatValue(c.stored, c.field))
         << "field " << c.field << " typed '" << c.typed << "'";
   }
 }

@@ -63,7 +63,7 @@ void checkInvariants(const Calculator& calc, const HeadlessPlatform& platform) {
     if (f == s.currentField && calc.navigation().entryPending) continue;
     if (calc.fields().antennaType == AntennaType::Other && (f == 17 || f == 18)) continue;
     const auto i = static_cast<std::size_t>(f);
-    std::string want = formatValue(copy, copy.fieldValues[i], f);
+    std::string want = formatValue(copy.fieldValues[i], f);
     want.resize(6, ' ');
     std::string got = platform.vga().cellsText(fieldColumn[i], fieldRow[i], 6);
     if (f == s.currentField) {
