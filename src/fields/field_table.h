@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "calc/field_values.h"
+#include "fields/limits_text.h"
 
 namespace orbivex {
 
@@ -54,7 +55,7 @@ inline constexpr FieldValues initialFieldValues = {
     0, 0, 0, 290, 20.114, 20.114, 1, 1, 1000, 1296,        // 11..20
     40, 10, 100, 383000, 1, 72, 290, -143.94, 829276, 89.4,  // 21..30
     213.96, -48, 270.9, -190.9, 0, 0, 12, 16.2, 16.2, 16.1,  // 31..40
-    16.1, 45, 0, 45, 0, 0, 0};                             // 41..47                    // 41..47
+    16.1, 45, 0, 45, 0, 0, 0};                             // 41..47
 
 // Limits texts at load, 18 characters each: entries 1..24 belong to fields
 // 1..24, entries 25..28 to the Doppler fields 42..45; index 0 unused.

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "fields/limits_text.h"
+
 namespace orbivex {
 
 namespace {
@@ -217,9 +219,9 @@ NumberConversion convertNumber(std::string_view text) {
 
 EntryLimits entryLimits(std::string_view limitsText, int digits) {
   const auto width = static_cast<std::size_t>(digits);
-  std::string_view maximumText = limitsText.substr(9, width);
+  std::string_view maximumText = limitsText.substr(kLimitsMaximumAt, width);
   if (!maximumText.empty() && static_cast<unsigned char>(maximumText.back()) <= 32) maximumText.remove_suffix(1);
-  const std::string_view minimumText = limitsText.substr(0, width);
+  const std::string_view minimumText = limitsText.substr(kLimitsMinimumAt, width);
   return {convertNumber(minimumText).value, convertNumber(maximumText).value};
 }
 

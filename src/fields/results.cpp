@@ -14,10 +14,8 @@ namespace orbivex {
 namespace {
 
 // Limits texts hold five-character numbers; a longer text keeps its start.
-std::string firstFive(const std::string& text) { return text.substr(0, 5); }
+std::string firstFive(const std::string& text) { return text.substr(0, kLimitsNumberWidth); }
 
-void writeMinimum(std::string& limits, const std::string& text) { limits.replace(0, 5, text, 0, 5); }
-void writeMaximum(std::string& limits, const std::string& text) { limits.replace(9, 5, text, 0, 5); }
 
 std::size_t typeIndex(AntennaType type) { return static_cast<std::size_t>(type); }
 
@@ -37,8 +35,8 @@ FieldId updateAntennaLimits(FieldState& fields, CalcState& calc, FieldId current
     fields.gainMaxText[3] = maxGainText;
   }
   for (LimitsEntry k : {limits::kRxGain, limits::kTxGain}) {
-    writeMinimum(fields.limitsText[static_cast<std::size_t>(k)], fields.gainMinText[typeIndex(type)]);
-    writeMaximum(fields.limitsText[static_cast<std::size_t>(k)], fields.gainMaxText[typeIndex(type)]);
+    writeLimitsMinimum(fields.limitsText[static_cast<std::size_t>(k)], fields.gainMinText[typeIndex(type)]);
+    writeLimitsMaximum(fields.limitsText[static_cast<std::size_t>(k)], fields.gainMaxText[typeIndex(type)]);
   }
 
   if (type == AntennaType::Other) {
@@ -60,8 +58,8 @@ FieldId updateAntennaLimits(FieldState& fields, CalcState& calc, FieldId current
     minText = fixedText(ranges.minSize, 5, 3);
   }
   for (LimitsEntry k : {limits::kRxSize, limits::kTxSize}) {
-    writeMinimum(fields.limitsText[static_cast<std::size_t>(k)], minText);
-    writeMaximum(fields.limitsText[static_cast<std::size_t>(k)], maxText);
+    writeLimitsMinimum(fields.limitsText[static_cast<std::size_t>(k)], minText);
+    writeLimitsMaximum(fields.limitsText[static_cast<std::size_t>(k)], maxText);
   }
   return currentField;
 }
@@ -82,7 +80,7 @@ std::string farFieldMinimumText(double distanceKm) {
 
 void applyFarField(FieldState& fields, double wavelength) {
   const double distance = farFieldDistance(fields.fieldValues, wavelength);
-  writeMinimum(fields.limitsText[limits::kPathDistance], farFieldMinimumText(distance));
+  writeLimitsMinimum(fields.limitsText[limits::kPathDistance], farFieldMinimumText(distance));
   if (fields.fieldValues[field::kPathDistance] < distance) fields.fieldValues[field::kPathDistance] = distance;
 }
 
