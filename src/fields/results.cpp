@@ -93,7 +93,7 @@ FieldId computeResults(FieldId committed, FieldState& fields, CalcState& calc, F
   monitor.begin();
   calc.wavelength = wavelengthFor(fv[kFrequency]);
   computeStage1LossFactor(fv, calc.cascade);
-  monitor.end(Step::Cascade, {calc.wavelength, calc.cascade.linearValues[kStage1Loss]});
+  monitor.end(Step::Wavelength, {calc.wavelength, calc.cascade.linearValues[kStage1Loss]});
 
   monitor.begin();
   switch (committed) {

@@ -197,7 +197,7 @@ TEST(MainScreen, PicturesMatchTheirGoldens) {
       {"Doppler", "<F5>", std::nullopt, checkDoppler},
       {"HelpPage", "<F1><PgDn>", std::nullopt, checkHelpPage},
       {"AntennaOther", "<F4>", std::nullopt, checkAntennaOther},
-      {"CrashReport", "", FaultInjection{Step::Cascade, FaultKind::Overflow}, checkCrashReport},
+      {"CrashReport", "", FaultInjection{Step::Wavelength, FaultKind::Overflow}, checkCrashReport},
       {"ColourChange", "<F9><F11>", std::nullopt, checkColourChange},
   };
   for (const GoldenCase& c : cases) {
