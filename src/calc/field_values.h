@@ -71,16 +71,9 @@ inline constexpr FieldId kCorrection = 47;
 inline constexpr FieldId kFirstField = kStage1Loss;
 inline constexpr FieldId kFirstMainInput = kStage1Loss;
 inline constexpr FieldId kLastMainInput = kMoonDistance;
-inline constexpr FieldId kFirstResult = kCascadeNoiseFigure;
 inline constexpr FieldId kFirstDopplerInput = kLatitude;
 inline constexpr FieldId kLastDopplerInput = kMonthDay;
 inline constexpr FieldId kLastField = kCorrection;
-
-// The stages' fields by stage (0..2): the same layout for each.
-inline constexpr std::array<FieldId, 3> kStageLoss = {kStage1Loss, kStage2Loss, kStage3Loss};
-inline constexpr std::array<FieldId, 3> kStageNoiseFigure = {kStage1NoiseFigure, kStage2NoiseFigure,
-                                                             kStage3NoiseFigure};
-inline constexpr std::array<FieldId, 3> kStageGain = {kStage1Gain, kStage2Gain, kStage3Gain};
 }  // namespace field
 
 }  // namespace orbivex

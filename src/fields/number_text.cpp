@@ -204,9 +204,9 @@ NumberConversion convertNumber(std::string_view text) {
   if (top - 1 >= 309) return failedAt(n);
   if (top < -400) return {negative ? -0.0 : 0.0, 0};
 
-  // The program runs with invalid-operation, division and overflow traps
-  // enabled; a value that overflows in the narrowing must be answered with a
-  // nonzero result, not a trap.
+  // A value that overflows in the narrowing is a refused entry, not a fault
+  // of the parser's step: the flags it raises are dropped with the
+  // environment restored.
   std::fenv_t environment;
   std::feholdexcept(&environment);
   const long double extended = nearestExtended(digits, static_cast<int>(decimalExponent));
