@@ -16,6 +16,8 @@
 //                 waiting, and when (performance.now())
 //   frames, firstFrameAt   pictures shown so far, and when the first was
 //   ended         true once the program has ended
+//   asyncifyPeak, asyncifyStackSize   the most call stack a wait has saved
+//                 so far and the room there is for it, in bytes
 // Kept between visits, window.localStorage: the keys the program names.
 //
 // Every function catches what the browser may throw and answers as the C++
@@ -27,6 +29,19 @@ mergeInto(LibraryManager.library, {
   // Sleeps `millis` (0 still yields once). With `wakeOnKey` a key event
   // ends the sleep early (jsWake): browser timers are too coarse (4 ms and
   // more) to poll for keys, so the key handler ends the sleep instead.
+  // The bytes of call stack the sleep saved (asyncify unwinds the program's
+  // stack into a buffer of ASYNCIFY_STACK_SIZE bytes, see cmake/web.cmake):
+  // the most of any sleep so far is status.asyncifyPeak, beside the size.
+  $noteAsyncifyDepth: function () {
+    const data = Asyncify.currData;
+    if (!data) return;
+    const used = HEAP32[data >> 2] - (data + {{{ C_STRUCTS.asyncify_data_s.__size__ }}});
+    const status = Module.orbivexStatus || (Module.orbivexStatus = {});
+    status.asyncifyPeak = Math.max(status.asyncifyPeak || 0, used);
+    status.asyncifyStackSize = {{{ ASYNCIFY_STACK_SIZE }}};
+  },
+
+  jsSleep__deps: ['$noteAsyncifyDepth'],
   jsSleep: function (millis, wakeOnKey) {
     // The program resumes from a promise, never inside the key handler
     // that ends the sleep: that handler is itself a call into the program.
@@ -39,6 +54,8 @@ mergeInto(LibraryManager.library, {
       };
       timer = setTimeout(done, millis);
       Module.orbivexWake = wakeOnKey ? done : null;
+      // Runs once the program's stack has been unwound, before any wake.
+      queueMicrotask(noteAsyncifyDepth);
     }));
   },
 
