@@ -33,7 +33,7 @@ static_assert(SDL_SCANCODE_SYSREQ == pckeys::usage::kSysReq &&
               SDL_SCANCODE_INTERNATIONAL1 == pckeys::usage::kInternational1);
 static_assert(SDL_SCANCODE_LCTRL == pckeys::usage::kLeftCtrl && SDL_SCANCODE_RGUI == pckeys::usage::kRightGui);
 
-constexpr KeyCode kAltX{0x00, 0x2D};
+constexpr KeyCode kAltX{keychar::kNone, scan::kAltX};
 constexpr std::uint64_t kForever = std::numeric_limits<std::uint64_t>::max();
 // The longest single sleep; a longer wait is a loop of these.
 constexpr std::uint64_t kLongestSleepMicros = 60ULL * 1000000ULL;
