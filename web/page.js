@@ -22,20 +22,22 @@
   if (params.has('bg') || params.has('bar')) colourArgs.push(params.get('bg') || '');
   if (params.has('bar')) colourArgs.push(params.get('bar') || '');
 
-  // The picture with its border at 1:1 in device pixels: 8 border pixels
-  // left and right, 6 above and below, as the window shows it.
-  const frameWidth = 640 + 16;
-  const frameHeight = 480 + 12;
+  // The picture with its border at 1:1 in device pixels, as the window
+  // shows it. The program gives its size and the border's when it opens the
+  // canvas (onOrbivexGeometry); until then the canvas's own size stands.
+  let geometry = {width: canvas.width, height: canvas.height, borderX: 0, borderY: 0};
   function fit() {
+    const frameWidth = geometry.width + 2 * geometry.borderX;
+    const frameHeight = geometry.height + 2 * geometry.borderY;
     const ratio = window.devicePixelRatio || 1;
     const below = keys.offsetHeight + ended.offsetHeight + 24;
     const room = Math.min((document.documentElement.clientWidth * ratio) / frameWidth,
                           ((window.innerHeight - below) * ratio) / frameHeight);
     const scale = Math.max(1, Math.floor(room));
     const css = (devicePixels) => (devicePixels * scale) / ratio + 'px';
-    canvas.style.width = css(640);
-    canvas.style.height = css(480);
-    frame.style.padding = css(6) + ' ' + css(8);
+    canvas.style.width = css(geometry.width);
+    canvas.style.height = css(geometry.height);
+    frame.style.padding = css(geometry.borderY) + ' ' + css(geometry.borderX);
   }
   window.addEventListener('resize', fit);
 
@@ -78,6 +80,10 @@
     onOrbivexFullscreen() {
       if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
       else document.documentElement.requestFullscreen().catch(() => {});
+    },
+    onOrbivexGeometry(picture) {
+      geometry = picture;
+      fit();
     },
     onAbort(what) {
       showEnd('The calculator stopped (' + what + ').');

@@ -43,6 +43,8 @@ class Display {
   // Text in the colour of textAttr through the BIOS write-string service.
   void drawTextAttr(int column, int row, std::string_view text);
   void clearWindow(std::uint8_t colour, int left, int top, int right, int bottom);
+  // The whole 80 x 30 screen in `colour`.
+  void clearScreen(std::uint8_t colour) { clearWindow(colour, 0, 0, screen::kLastColumn, screen::kLastRow); }
   void setPaletteEntry(int reg, std::uint8_t value, std::uint8_t border);
   void setCursor(int column, int row);
   // Cells column+1 .. column+count of the row as the BIOS read-back

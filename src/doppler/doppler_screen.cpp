@@ -40,7 +40,7 @@ std::size_t at(FieldId f) { return static_cast<std::size_t>(f); }
 
 void DopplerScreen::open() {
   using namespace field;
-  display.clearWindow(0, 0, 0, 79, 29);
+  display.clearScreen(palette::kBackground);
   display.drawWideText(4, 1, "EME Doppler Shift at");
   // Below 10000 MHz the frequency has six characters and no leading blank,
   // from 10000 up a blank and five digits: one column less puts the first
@@ -50,7 +50,7 @@ void DopplerScreen::open() {
 
   // "Escape to exit" XORed onto a bar of the user's bar colour shows white.
   display.setTextAttr(attr::kWhiteOnBar);
-  display.clearWindow(3, 31, 4, 46, 4);
+  display.clearWindow(palette::kBar, 31, 4, 46, 4);
   display.drawTextAttr(32, 4, "Escape to exit");
 
   for (const Label& l : kInputLabels) display.drawText(l.column, l.row, l.text);

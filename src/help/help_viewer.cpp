@@ -64,7 +64,7 @@ void drawPage(Display& display, const std::vector<std::string>& helpLines, int t
 void showHelp(Display& display, HelpState& help, const std::vector<std::string>& helpLines) {
   assert(helpLines.size() == static_cast<std::size_t>(kHelpLineCount));
   assert(help.helpTop >= 0 && help.helpTop <= kHelpLastTop);
-  display.clearWindow(0, 0, 0, 79, 29);
+  display.clearScreen(palette::kBackground);
   display.drawText(12, 29, kInstructionLine);
   int shownTop = kNeverShownTop;
   bool closing = false;
@@ -112,7 +112,7 @@ void showHelp(Display& display, HelpState& help, const std::vector<std::string>&
     if (help.helpTop > kHelpLastTop) help.helpTop = kHelpLastTop;
     if (help.helpTop < 0) help.helpTop = 0;
   } while (!closing);
-  display.clearWindow(0, 0, 0, 79, 29);
+  display.clearScreen(palette::kBackground);
 }
 
 bool exportHelp(DiskService& disk, const std::vector<std::string>& helpLines) {

@@ -10,22 +10,15 @@
 #include <optional>
 
 #include "platform/cp437.h"
+#include "platform/rom_font.h"
 
 namespace orbivex {
 
 namespace {
 
-constexpr int kCellWidth = 8;
-constexpr int kCellHeight = 16;
-using CellPattern = std::array<std::uint8_t, kCellHeight>;
-
-// The first glyph in code order whose set pixels are `pattern`'s.
-std::optional<std::uint8_t> glyphOf(const std::array<std::uint8_t, 4096>& font, const CellPattern& pattern) {
-  for (int ch = 0; ch < 256; ++ch)
-    if (std::memcmp(&font[static_cast<std::size_t>(ch) * kCellHeight], pattern.data(), kCellHeight) == 0)
-      return static_cast<std::uint8_t>(ch);
-  return std::nullopt;
-}
+constexpr int kCellWidth = screen::kCellWidth;
+constexpr int kCellHeight = screen::kCellHeight;
+using CellPattern = GlyphPattern;
 
 struct FileCloser {
   void operator()(std::FILE* f) const {
@@ -58,16 +51,15 @@ std::uint8_t characterSeenAt(const VgaAdapter& vga, int column, int row) {
   CellPattern secondInk{};
   for (int j = 0; j < kCellHeight; ++j)
     secondInk[static_cast<std::size_t>(j)] = static_cast<std::uint8_t>(~firstInk[static_cast<std::size_t>(j)]);
-  const auto& font = vga.romFont8x16();
   // On a black background the non-zero colour is the ink, as the BIOS reads it.
   if (first == 0 || *second == 0) {
     const CellPattern& nonZero = first == 0 ? secondInk : firstInk;
     const CellPattern& zero = first == 0 ? firstInk : secondInk;
-    if (const auto ch = glyphOf(font, nonZero)) return *ch;
-    return glyphOf(font, zero).value_or(0);
+    if (const auto ch = glyphOf(nonZero)) return *ch;
+    return glyphOf(zero).value_or(0);
   }
-  const auto a = glyphOf(font, firstInk);
-  const auto b = glyphOf(font, secondInk);
+  const auto a = glyphOf(firstInk);
+  const auto b = glyphOf(secondInk);
   if (a && b) return std::min(*a, *b);
   return a ? *a : b.value_or(0);
 }

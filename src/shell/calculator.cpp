@@ -228,7 +228,7 @@ bool Calculator::dispatchKey(std::uint8_t ch, std::uint8_t key) {
 }
 
 void Calculator::leaveDoppler() {
-  display_.clearWindow(kBackgroundRegister, 0, 0, 79, 29);
+  display_.clearScreen(kBackgroundRegister);
   nav_.currentField = nav_.savedMainField;
   nav_.entryPending = false;
   repaint_.redrawScreen = true;

@@ -33,10 +33,10 @@ const char* errorName(int code) {
 void showExitReport(Display& display, const Termination& how, bool graphicsReady) {
   std::uint8_t fill = attr::kStart;
   if (graphicsReady) {
-    fill = 3;
+    fill = palette::kBar;
     display.setTextAttr(attr::kWhiteOnBar);
   }
-  display.clearWindow(fill, 0, 0, 79, 29);
+  display.clearScreen(fill);
 
   std::vector<std::string> lines;  // the same texts for the console
   auto say = [&](int column, int row, const std::string& text) {

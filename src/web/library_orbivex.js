@@ -10,6 +10,8 @@
 //   onOrbivexEnded()          the program has ended; the last picture stays
 //   onOrbivexMessage(text)    a line for the console (the exit report's)
 //   onOrbivexFullscreen()     Alt+Enter was pressed
+//   onOrbivexGeometry({width, height, borderX, borderY})
+//                             the picture's size and the border's, in pixels
 // What the page (and a test) may read, Module.orbivexStatus:
 //   events        key events the program has received
 //   seen, seenAt  key events it had handled when it last found no key
@@ -110,8 +112,9 @@ mergeInto(LibraryManager.library, {
 
   // --- the canvas ---
 
-  // 1 when the page has a canvas with a 2D context, now `width` x `height`.
-  jsOpenCanvas: function (width, height) {
+  // 1 when the page has a canvas with a 2D context, now `width` x `height`;
+  // the page hears of that size and of the border round it.
+  jsOpenCanvas: function (width, height, borderX, borderY) {
     const canvas = Module.canvas || document.getElementById('canvas');
     if (!canvas || !canvas.getContext) return 0;
     canvas.width = width;
@@ -120,6 +123,9 @@ mergeInto(LibraryManager.library, {
     if (!context) return 0;
     Module.canvas = canvas;
     Module.orbivexContext = context;
+    if (Module.onOrbivexGeometry) {
+      Module.onOrbivexGeometry({width: width, height: height, borderX: borderX, borderY: borderY});
+    }
     return 1;
   },
 

@@ -47,17 +47,13 @@ struct Session {
   std::string textOn(int column, int row, int count, std::uint8_t fill) const {
     std::string s;
     for (int c = column; c < column + count; ++c) {
-      std::array<std::uint8_t, 16> pattern{};
-      for (int j = 0; j < 16; ++j)
-        for (int p = 0; p < 8; ++p)
-          if (px(8 * c + p, 16 * row + j) != fill) pattern[j] |= static_cast<std::uint8_t>(0x80 >> p);
-      char found = '?';
-      for (int ch = 0; ch < 256; ++ch)
-        if (std::equal(pattern.begin(), pattern.end(), kRomFont8x16.begin() + 16 * ch)) {
-          found = ch == 0 ? ' ' : static_cast<char>(ch);
-          break;
-        }
-      s += found;
+      GlyphPattern pattern{};
+      for (int j = 0; j < screen::kCellHeight; ++j)
+        for (int p = 0; p < screen::kCellWidth; ++p)
+          if (px(screen::kCellWidth * c + p, screen::kCellHeight * row + j) != fill)
+            pattern[j] |= static_cast<std::uint8_t>(0x80 >> p);
+      const auto found = glyphOf(pattern);
+      s += !found ? '?' : *found == 0 ? ' ' : static_cast<char>(*found);
     }
     return s;
   }
