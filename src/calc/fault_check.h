@@ -28,9 +28,17 @@ enum class Step : std::uint16_t {
   Cascade = 10,
 };
 
+// The run-time error codes of the three faults, which are the program's
+// exit status after one.
+enum FaultCode : int {
+  kDivideByZero = 200,
+  kFloatingPointOverflow = 205,
+  kInvalidOperation = 207,
+};
+
 // Thrown when a step ends with a fault; the program ends with `code`.
 struct ArithmeticFault {
-  int code;             // 200, 205 or 207
+  int code;             // a FaultCode
   Step step;            // where: the step ...
   std::uint16_t place;  // ... and the first non-finite result in it (1-based; 0: none was)
 };

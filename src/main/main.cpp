@@ -33,12 +33,13 @@
 
 namespace {
 
-constexpr int kBadCommandLine = 2;
-constexpr int kOutputFailed = 1;
+using orbivex::kExitBadCommandLine;
+using orbivex::kExitNormal;
+using orbivex::kExitOutputFailed;
 
 int fail(const std::string& message) {
   std::cerr << "orbivex: " << message << "\n";
-  return kBadCommandLine;
+  return kExitBadCommandLine;
 }
 
 // The inputs of --station and --moon, checked the way the program will
@@ -194,5 +195,5 @@ int main(int argc, char** argv) {
     written = false;
   }
   if (status != 0) return status;
-  return written ? 0 : kOutputFailed;
+  return written ? kExitNormal : kExitOutputFailed;
 }

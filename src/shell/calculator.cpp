@@ -17,7 +17,6 @@ struct StartupHalt {
 };
 
 // The error code of a failed allocation.
-constexpr int kOutOfMemory = 203;
 
 }  // namespace
 
@@ -36,7 +35,7 @@ int Calculator::run(const std::vector<std::string>& colourArgs) {
     how.errorAddress = ErrorAddress{static_cast<std::uint64_t>(fault.step), fault.place};
   } catch (const std::bad_alloc&) {
     // Only the help text's block is allocated at run time.
-    how.exitCode = kOutOfMemory;
+    how.exitCode = kExitOutOfMemory;
     how.errorAddress = ErrorAddress{};
   } catch (const ScriptExhausted&) {
     // The scripted keys are used up while the program waits for one: the

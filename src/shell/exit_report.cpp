@@ -21,9 +21,9 @@ std::string rightAligned(int value, std::size_t width) {
 
 const char* errorName(int code) {
   switch (code) {
-    case 200: return "Divide by zero";
-    case 205: return "Floating point overflow";
-    case 207: return "Invalid floating point operation";
+    case kDivideByZero: return "Divide by zero";
+    case kFloatingPointOverflow: return "Floating point overflow";
+    case kInvalidOperation: return "Invalid floating point operation";
     default: return nullptr;
   }
 }
