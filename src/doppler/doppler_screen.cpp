@@ -78,14 +78,15 @@ void DopplerScreen::recalculate() {
   // The same commit as the main screen's, against the Doppler limits texts.
   const std::string typed = display.readScreenText(fieldColumn[at(f)] - 1, fieldRow[at(f)], 6);
   nav.entryPending = true;
-  if (commitEntry(fields, monitor, f, typed) == CommitOutcome::Refused) display.errorTone();
+  const bool refused = commitEntry(fields, monitor, f, typed) == CommitOutcome::Refused;
+  if (refused) display.errorTone();
 
   FieldValues& v = fields.fieldValues;
   monitor.begin();
   computeDoppler(v, calc.wavelength);
   const double sum = dopplerSum(v);
   monitor.end(Step::Doppler, {v[kRawShift], v[kCorrection], sum});
-  if (observer && *observer) (*observer)(fields, calc);
+  if (observer && *observer) (*observer)(fields, calc, refused ? Recalculation::Refused : Recalculation::Doppler);
 
   // Inputs not under the cursor and both results orange, the current input white.
   display.setTextAttr(attr::kInputField);

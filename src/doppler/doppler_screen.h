@@ -11,6 +11,7 @@
 #include "display/display.h"
 #include "fields/field_table.h"
 #include "fields/navigation.h"
+#include "fields/recalculation.h"
 
 namespace orbivex {
 
@@ -21,7 +22,7 @@ struct DopplerScreen {
   Navigation& nav;
   FaultMonitor& monitor;
   // Told of every recalculation (a results trace), when set.
-  const std::function<void(const FieldState&, const CalcState&)>* observer = nullptr;
+  const RecalculationObserver* observer = nullptr;
 
   // Draws the whole screen for the frequency, remembers the main screen's
   // field, puts the cursor on the latitude, sets dopplerActive and computes

@@ -18,7 +18,7 @@ constexpr std::array<std::string_view, kDopplerTextLineCount> kWording = {
     "declination and the lunar month day; it is least with the Moon at its",
     "zenith.  The hour angle is 90 degrees at moonrise, 0 at the zenith and -90",
     "degrees at moonset.  The shift between two EME stations is the sum of half",
-    "of each one's radar-path shift; on opposite sides of the world it cancels.",
+    "of each one's radar-path shift; on opposite sides of the world it can cancel.",
     // Doppler screen, rows 24..28.
     "  The correction factor is a sine function of the lunar month day.  This",
     "part of the shift comes from the Moon moving away from and towards the",

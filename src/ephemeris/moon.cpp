@@ -20,14 +20,42 @@ constexpr double kJ2000 = 2451545.0;
 constexpr double kEarthEquatorialRadiusKm = 6378.14;
 constexpr double kEarthAxisRatio = 0.99664719;
 
-// Between a perigee and the next the Moon takes 24.6 to 28.6 days; a search
-// over 35 days back always holds one. Perigee distances lie below
-// 371000 km and apogee distances above 404000 km, so a minimum below the
-// mean distance is a perigee and never a ripple near apogee.
-constexpr double kPerigeeSearchDays = 35.0;
-constexpr double kPerigeeSearchStepDays = 0.25;
+// Between one apogee and the next the Moon takes 26.9 to 27.9 days, so a
+// search 35 days back always finds one. Apogee distances lie above
+// 404000 km and perigee distances below 371000 km: a maximum beyond the mean
+// distance is an apogee. The distance is smooth enough there that samples a
+// day apart show its maximum and a parabola through three of them lands
+// within minutes of it.
+constexpr double kApogeeSearchDays = 35.0;
+constexpr double kApogeeSearchStepDays = 1.0;
 constexpr double kMeanDistanceKm = 385000.0;
-constexpr double kPerigeeToleranceDays = 10.0 / 86400.0;
+// The second parabola's half-width, and the half-width of the two samples
+// that place the maximum about its vertex.
+constexpr double kApogeeNarrowDays = 0.05;
+constexpr double kApogeePlaceDays = 0.02;
+// An apogee placed this close after the moment is the moment's own.
+constexpr double kApogeeToleranceDays = 2.0 / 86400.0;
+
+// Terms of the lunar series below these amplitudes are left out. The first
+// puts the distance within 7 km of the full series and the second within a
+// few metres of its shape near an apogee (its maximum within half a minute,
+// its rate of change within 0.002 m/s), at a few hundredths of a millisecond
+// a call. The third keeps the distance within 30 m and the maximum within a
+// second of the full series' at 0.3 ms a call; the full series, for the
+// Moon's place, costs 1.4 ms, as much as the rest of a start-up.
+constexpr double kBracketSeries = 0.00001;
+constexpr double kNarrowSeries = 0.0000001;
+constexpr double kPlaceSeries = 0.000000001;
+constexpr double kFullSeries = 0.0;
+
+// The half-interval over which the range rate is taken: the range changes
+// its rate by 0.03 m/s a second at most, so the central difference is true
+// to a thousandth of a metre per second.
+constexpr double kRangeRateHalfStepDays = 30.0 / 86400.0;
+constexpr double kSecondsPerDay = 86400.0;
+
+// Exact by the definition of the metre.
+constexpr double kSpeedOfLightMetresPerSecond = 299792458.0;
 
 double sinDeg(double degrees) { return std::sin(degrees * kRadiansPerDegree); }
 double cosDeg(double degrees) { return std::cos(degrees * kRadiansPerDegree); }
@@ -46,47 +74,43 @@ double positiveAngle(double degrees) {
   return a < 0.0 ? a + 360.0 : a;
 }
 
-// Geocentric distance with the lunar series cut at small terms: a few
-// kilometres off the full series, which is plenty for locating a minimum and
-// some thirty times quicker.
-double coarseDistanceKm(double julianEphemerisDay) {
+double distanceKm(double julianEphemerisDay, double series) {
   ln_rect_posn r;
-  ln_get_lunar_geo_posn(julianEphemerisDay, &r, 0.00001);
+  ln_get_lunar_geo_posn(julianEphemerisDay, &r, series);
   return std::sqrt(r.X * r.X + r.Y * r.Y + r.Z * r.Z);
 }
 
-double fullDistanceKm(double julianEphemerisDay) {
-  ln_rect_posn r;
-  ln_get_lunar_geo_posn(julianEphemerisDay, &r, 0.0);
-  return std::sqrt(r.X * r.X + r.Y * r.Y + r.Z * r.Z);
+// The offset from the middle sample to the vertex of the parabola through
+// three samples `h` apart, and the parabola's second-order coefficient.
+struct Vertex {
+  double offset;
+  double curvature;
+};
+Vertex parabolaVertex(double before, double middle, double after, double h) {
+  const double second = before - 2.0 * middle + after;
+  if (second >= 0.0) return {0.0, 0.0};  // not a maximum: keep the middle
+  const double offset = std::fmax(-h, std::fmin(h, h * (before - after) / (2.0 * second)));
+  return {offset, second / (2.0 * h * h)};
 }
 
-// The minimum of the geocentric distance between `early` and `late` (UTC),
-// which must bracket exactly one minimum.
-double refinePerigee(double early, double late, double deltaTDays) {
-  const double ratio = (std::sqrt(5.0) - 1.0) / 2.0;
-  double a = early;
-  double b = late;
-  double c = b - ratio * (b - a);
-  double d = a + ratio * (b - a);
-  double fc = fullDistanceKm(c + deltaTDays);
-  double fd = fullDistanceKm(d + deltaTDays);
-  while (b - a > kPerigeeToleranceDays) {
-    if (fc < fd) {
-      b = d;
-      d = c;
-      fd = fc;
-      c = b - ratio * (b - a);
-      fc = fullDistanceKm(c + deltaTDays);
-    } else {
-      a = c;
-      c = d;
-      fc = fd;
-      d = a + ratio * (b - a);
-      fd = fullDistanceKm(d + deltaTDays);
-    }
-  }
-  return (a + b) / 2.0;
+// The maximum of the geocentric distance near `guess` (UTC), a sample
+// nearer to it than to any other maximum, with `before` and `after` the
+// distances a search step either side.
+double placeApogee(double guess, double before, double middle, double after, double deltaTDays) {
+  double t = guess + parabolaVertex(before, middle, after, kApogeeSearchStepDays).offset;
+  const double h = kApogeeNarrowDays;
+  const Vertex narrow =
+      parabolaVertex(distanceKm(t - h + deltaTDays, kNarrowSeries), distanceKm(t + deltaTDays, kNarrowSeries),
+                     distanceKm(t + h + deltaTDays, kNarrowSeries), h);
+  t += narrow.offset;
+  if (narrow.curvature >= 0.0) return t;
+  // The two cut series differ by terms too slow to bend the curve: the
+  // narrow parabola's curvature and the longer series' slope place the
+  // longer series' maximum.
+  const double p = kApogeePlaceDays;
+  const double slope =
+      (distanceKm(t + p + deltaTDays, kPlaceSeries) - distanceKm(t - p + deltaTDays, kPlaceSeries)) / (2.0 * p);
+  return t - std::fmax(-p, std::fmin(p, slope / (2.0 * narrow.curvature)));
 }
 
 double deltaTSeconds(double julianDay) {
@@ -113,16 +137,26 @@ double deltaTSeconds(double julianDay) {
 
 double dynamicalJulianDay(double julianDay) { return julianDay + deltaTSeconds(julianDay) / 86400.0; }
 
-EquatorialPosition moonGeocentric(double julianEphemerisDay) {
-  // The library's lunar right ascension and declination are referred to the
-  // mean equator and equinox of J2000. Precess them to the date, then add
-  // nutation, so that they can be set against the apparent sidereal time.
-  ln_equ_posn j2000;
-  ln_get_lunar_equ_coords_prec(julianEphemerisDay, &j2000, 0.0);
-  ln_equ_posn mean;
-  ln_get_equ_prec2(&j2000, kJ2000, julianEphemerisDay, &mean);
+namespace {
+
+// The apparent geocentric position from the lunar series cut at `series`.
+EquatorialPosition geocentricPosition(double julianEphemerisDay, double series) {
+  // One call of the series gives the rectangular ecliptic place; turned
+  // through the mean obliquity the library takes for the date, it is the
+  // library's own equatorial place, which is referred to the mean equator
+  // and equinox of J2000. That is then precessed to the date and nutation
+  // added, so that it can be set against the apparent sidereal time.
+  ln_rect_posn r;
+  ln_get_lunar_geo_posn(julianEphemerisDay, &r, series);
   ln_nutation nutation;
   ln_get_nutation(julianEphemerisDay, &nutation);
+  const double y = r.Y * cosDeg(nutation.ecliptic) - r.Z * sinDeg(nutation.ecliptic);
+  const double z = r.Y * sinDeg(nutation.ecliptic) + r.Z * cosDeg(nutation.ecliptic);
+  ln_equ_posn j2000;
+  j2000.ra = positiveAngle(std::atan2(y, r.X) / kRadiansPerDegree);
+  j2000.dec = std::atan2(z, std::hypot(r.X, y)) / kRadiansPerDegree;
+  ln_equ_posn mean;
+  ln_get_equ_prec2(&j2000, kJ2000, julianEphemerisDay, &mean);
   double obliquity = nutation.ecliptic + nutation.obliquity;
   double dPsi = nutation.longitude;
   double dEps = nutation.obliquity;
@@ -131,68 +165,103 @@ EquatorialPosition moonGeocentric(double julianEphemerisDay) {
   double dRa = (cosDeg(obliquity) + sinDeg(obliquity) * sinDeg(ra) * tanDeg(dec)) * dPsi -
                cosDeg(ra) * tanDeg(dec) * dEps;
   double dDec = sinDeg(obliquity) * cosDeg(ra) * dPsi + sinDeg(ra) * dEps;
-  return EquatorialPosition{positiveAngle(ra + dRa), dec + dDec, fullDistanceKm(julianEphemerisDay)};
+  return EquatorialPosition{positiveAngle(ra + dRa), dec + dDec, std::sqrt(r.X * r.X + r.Y * r.Y + r.Z * r.Z)};
 }
 
-double lastPerigeeBefore(double julianDay) {
+struct Vector {
+  double x, y, z;
+};
+
+Vector rectangular(const EquatorialPosition& p) {
+  return {p.distanceKm * cosDeg(p.declination) * cosDeg(p.rightAscension),
+          p.distanceKm * cosDeg(p.declination) * sinDeg(p.rightAscension), p.distanceKm * sinDeg(p.declination)};
+}
+
+// The local apparent sidereal angle: the right ascension on the station's
+// meridian, degrees.
+double localSiderealDegrees(GeoPosition station, double julianDay) {
+  return ln_get_apparent_sidereal_time(julianDay) * 15.0 + station.longitude;
+}
+
+// The station's place from the Earth's centre, in the same equatorial frame
+// as the Moon: geocentric latitude from the oblate figure.
+Vector stationVector(GeoPosition station, double localSidereal) {
+  double u = std::atan2(kEarthAxisRatio * sinDeg(station.latitude), cosDeg(station.latitude));
+  double rhoCos = std::cos(u) * kEarthEquatorialRadiusKm;
+  double rhoSin = kEarthAxisRatio * std::sin(u) * kEarthEquatorialRadiusKm;
+  return {rhoCos * cosDeg(localSidereal), rhoCos * sinDeg(localSidereal), rhoSin};
+}
+
+// From the station to the Moon's centre at `julianDay` (UTC), km, with the
+// series cut at `series`.
+double topocentricDistanceKm(GeoPosition station, double julianDay, double series) {
+  const Vector m = rectangular(geocentricPosition(dynamicalJulianDay(julianDay), series));
+  const Vector s = stationVector(station, localSiderealDegrees(station, julianDay));
+  return std::sqrt((m.x - s.x) * (m.x - s.x) + (m.y - s.y) * (m.y - s.y) + (m.z - s.z) * (m.z - s.z));
+}
+
+}  // namespace
+
+EquatorialPosition moonGeocentric(double julianEphemerisDay) {
+  return geocentricPosition(julianEphemerisDay, kFullSeries);
+}
+
+double lastApogeeBefore(double julianDay) {
   // Over one month TT - UT changes by a few milliseconds at most.
   double deltaTDays = dynamicalJulianDay(julianDay) - julianDay;
-  // Samples run backwards from one step after `julianDay`, so that a
-  // perigee in the last step is bracketed too.
-  const int count = int(kPerigeeSearchDays / kPerigeeSearchStepDays) + 2;
-  auto sampleTime = [&](int k) { return julianDay + kPerigeeSearchStepDays * (1 - k); };
-  double newer = coarseDistanceKm(sampleTime(0) + deltaTDays);
-  double current = coarseDistanceKm(sampleTime(1) + deltaTDays);
+  // Samples run backwards from one step after `julianDay`, so that an
+  // apogee in the last step is bracketed too.
+  const int count = int(kApogeeSearchDays / kApogeeSearchStepDays) + 2;
+  auto sampleTime = [&](int k) { return julianDay + kApogeeSearchStepDays * (1 - k); };
+  double newer = distanceKm(sampleTime(0) + deltaTDays, kBracketSeries);
+  double current = distanceKm(sampleTime(1) + deltaTDays, kBracketSeries);
   double fallback = sampleTime(1);
   double fallbackDistance = current;
   for (int k = 1; k + 1 < count; ++k) {
-    double older = coarseDistanceKm(sampleTime(k + 1) + deltaTDays);
-    if (current < newer && current <= older && current < kMeanDistanceKm) {
-      double perigee = refinePerigee(sampleTime(k + 1), sampleTime(k - 1), deltaTDays);
-      // A perigee found a few seconds after `julianDay` is this one, within
-      // the search's tolerance.
-      if (perigee <= julianDay + kPerigeeToleranceDays) return std::fmin(perigee, julianDay);
+    double older = distanceKm(sampleTime(k + 1) + deltaTDays, kBracketSeries);
+    if (current > newer && current >= older && current > kMeanDistanceKm) {
+      double apogee = placeApogee(sampleTime(k), older, current, newer, deltaTDays);
+      // An apogee found a second or two after `julianDay` is this one,
+      // within the search's tolerance.
+      if (apogee <= julianDay + kApogeeToleranceDays) return std::fmin(apogee, julianDay);
     }
-    if (current < fallbackDistance) {
+    if (current > fallbackDistance) {
       fallback = sampleTime(k);
       fallbackDistance = current;
     }
     newer = current;
     current = older;
   }
-  // Not reached for any date the lunar theory covers; the nearest sample is
-  // the best answer there is.
+  // Not reached for any date the lunar theory covers; the farthest sample
+  // is the best answer there is.
   return fallback;
+}
+
+double echoDopplerHz(const MoonView& view, double frequencyMHz) {
+  const double rate = view.rangeRateKmPerSecond * 1000.0;
+  return -2.0 * rate / kSpeedOfLightMetresPerSecond * frequencyMHz * 1e6;
 }
 
 MoonView moonView(GeoPosition station, double julianDay) {
   MoonView view;
   view.geocentric = moonGeocentric(dynamicalJulianDay(julianDay));
-  view.lastPerigee = lastPerigeeBefore(julianDay);
-  view.dayOfLunarMonth = julianDay - view.lastPerigee;
+  view.lastApogee = lastApogeeBefore(julianDay);
+  view.dayOfLunarMonth = julianDay - view.lastApogee;
   view.latitudeMagnitude = std::fabs(station.latitude);
 
-  // The local apparent sidereal angle: the right ascension on the station's
-  // meridian.
-  double localSidereal = ln_get_apparent_sidereal_time(julianDay) * 15.0 + station.longitude;
+  // The range rate by a central difference. The cut series moves the Moon
+  // by metres between the two samples no differently than the full one.
+  const double h = kRangeRateHalfStepDays;
+  view.rangeRateKmPerSecond = (topocentricDistanceKm(station, julianDay + h, kNarrowSeries) -
+                               topocentricDistanceKm(station, julianDay - h, kNarrowSeries)) /
+                              (2.0 * h * kSecondsPerDay);
 
-  // The station's place from the Earth's centre, in the same equatorial
-  // frame as the Moon: geocentric latitude from the oblate figure.
-  double u = std::atan2(kEarthAxisRatio * sinDeg(station.latitude), cosDeg(station.latitude));
-  double rhoCos = std::cos(u) * kEarthEquatorialRadiusKm;
-  double rhoSin = kEarthAxisRatio * std::sin(u) * kEarthEquatorialRadiusKm;
-  double sx = rhoCos * cosDeg(localSidereal);
-  double sy = rhoCos * sinDeg(localSidereal);
-  double sz = rhoSin;
-
-  const EquatorialPosition& g = view.geocentric;
-  double mx = g.distanceKm * cosDeg(g.declination) * cosDeg(g.rightAscension);
-  double my = g.distanceKm * cosDeg(g.declination) * sinDeg(g.rightAscension);
-  double mz = g.distanceKm * sinDeg(g.declination);
-
-  double x = mx - sx;
-  double y = my - sy;
-  double z = mz - sz;
+  const double localSidereal = localSiderealDegrees(station, julianDay);
+  const Vector s = stationVector(station, localSidereal);
+  const Vector m = rectangular(view.geocentric);
+  const double x = m.x - s.x;
+  const double y = m.y - s.y;
+  const double z = m.z - s.z;
   view.distanceKm = std::sqrt(x * x + y * y + z * z);
   view.declination = std::asin(z / view.distanceKm) / kRadiansPerDegree;
   double rightAscension = std::atan2(y, x) / kRadiansPerDegree;

@@ -20,19 +20,25 @@ struct MoonView {
   double distanceKm = 0.0;
   // Seen from the station (topocentric): declination in degrees; hour angle
   // in degrees EAST of the meridian, -180 to 180: 0 at the upper transit,
-  // positive before it, +90 at moonrise and -90 at moonset when the station
-  // or the Moon is on the equator (the astronomers' hour angle with the sign
-  // turned round); altitude above the horizon in degrees, without
-  // refraction, negative when the Moon is below the horizon.
+  // positive before it: +90 a quarter turn of the sky (some six hours)
+  // before the transit and -90 as long after, which is moonrise and moonset
+  // only when the station or the Moon is on the equator (the astronomers'
+  // hour angle with the sign turned round); altitude above the horizon in
+  // degrees, without refraction, negative when the Moon is below it.
   double declination = 0.0;
   double hourAngle = 0.0;
   double altitude = 0.0;
   // The station's latitude without its sign: what the Doppler shift depends
   // on is its cosine.
   double latitudeMagnitude = 0.0;
-  // Days since the last perigee, and that perigee's Julian day (UTC).
+  // Days since the last apogee, and that apogee's Julian day (UTC). The
+  // Doppler screen's correction is a sine of this day that is positive while
+  // the Moon comes closer, which it does from apogee to perigee.
   double dayOfLunarMonth = 0.0;
-  double lastPerigee = 0.0;
+  double lastApogee = 0.0;
+  // How fast the distance from the station grows, km/s: negative while the
+  // Moon comes closer. The Earth's turning and the Moon's own motion both.
+  double rangeRateKmPerSecond = 0.0;
   // The same Moon seen from the centre of the Earth.
   EquatorialPosition geocentric;
 };
@@ -48,10 +54,17 @@ EquatorialPosition moonGeocentric(double julianEphemerisDay);
 // The dynamical time (TT) of a UTC moment, both as Julian days.
 double dynamicalJulianDay(double julianDay);
 
-// The Julian day (UTC) of the last perigee at or before `julianDay`: the
-// latest minimum of the Earth-Moon distance, found by stepping back a quarter
-// day at a time and refining the bracket by golden-section search to about
-// ten seconds.
-double lastPerigeeBefore(double julianDay);
+// The Julian day (UTC) of the last apogee at or before `julianDay`: the
+// latest maximum of the Earth-Moon distance, within about two seconds of
+// the full lunar series' maximum. A day-by-day search with the series cut
+// short brackets it, a parabola through the samples and one through a
+// longer series narrow it, and the slope of a series nearly as long as the
+// full one places it.
+double lastApogeeBefore(double julianDay);
+
+// The shift in Hz of an echo off the Moon at `frequencyMHz` from the range
+// rate of `view`: the path is travelled twice, so twice the rate over the
+// speed of light; negative while the Moon recedes.
+double echoDopplerHz(const MoonView& view, double frequencyMHz);
 
 }  // namespace orbivex

@@ -1,6 +1,7 @@
 #include "ephemeris/utc_time.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace orbivex {
 namespace {
@@ -42,6 +43,31 @@ double julianDayFromCalendar(int year, int month, int day, int hour, int minute,
 }
 
 double julianDayFromUnixSeconds(double seconds) { return 2440587.5 + seconds / 86400.0; }
+
+std::string utcText(double julianDay) {
+  const long long seconds = std::llround((julianDay - 2440587.5) * 86400.0);
+  long long days = seconds / 86400;
+  long long secondOfDay = seconds % 86400;
+  if (secondOfDay < 0) {
+    secondOfDay += 86400;
+    days -= 1;
+  }
+  // Count from 0000-03-01 in whole Gregorian cycles of 400 years (146097
+  // days), so that the leap day is the last day of each counted year.
+  const long long fromMarch = days + 719468;
+  const long long cycle = (fromMarch >= 0 ? fromMarch : fromMarch - 146096) / 146097;
+  const long long dayOfCycle = fromMarch - cycle * 146097;
+  const long long yearOfCycle = (dayOfCycle - dayOfCycle / 1460 + dayOfCycle / 36524 - dayOfCycle / 146096) / 365;
+  const long long dayOfYear = dayOfCycle - (365 * yearOfCycle + yearOfCycle / 4 - yearOfCycle / 100);
+  const long long monthFromMarch = (5 * dayOfYear + 2) / 153;
+  const long long day = dayOfYear - (153 * monthFromMarch + 2) / 5 + 1;
+  const long long month = monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9;
+  const long long year = yearOfCycle + cycle * 400 + (month <= 2 ? 1 : 0);
+  char text[40];
+  std::snprintf(text, sizeof text, "%04lld-%02lld-%02lldT%02lld:%02lld:%02lldZ", year, month, day, secondOfDay / 3600,
+                secondOfDay / 60 % 60, secondOfDay % 60);
+  return text;
+}
 
 std::optional<double> parseUtcTime(std::string_view text, std::string& error) {
   const std::string prefix = "invalid time '" + std::string(text) + "': ";

@@ -21,4 +21,8 @@ double julianDayFromCalendar(int year, int month, int day, int hour, int minute,
 // system clock's epoch; leap seconds are not counted, as by the clock.
 double julianDayFromUnixSeconds(double seconds);
 
+// The moment as "YYYY-MM-DDTHH:MM:SSZ", to the nearest second, for Julian
+// days of the years 1583 to 9999.
+std::string utcText(double julianDay);
+
 }  // namespace orbivex

@@ -1,6 +1,8 @@
 #include "fields/input_set.h"
 
+#include <charconv>
 #include <cstdio>
+#include <cstdlib>
 
 #include "calc/antenna.h"
 #include "fields/commit.h"
@@ -10,8 +12,18 @@ namespace orbivex {
 
 std::string exactNumberText(double value) {
   char text[40];
-  std::snprintf(text, sizeof text, "%.17g", value);
-  return text;
+#if defined(__cpp_lib_to_chars)
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, result.ptr);
+#else
+  // A standard library without floating-point to_chars (the browser
+  // build's): the fewest significant digits that read back to the value,
+  // which is what to_chars gives.
+  for (int digits = 1;; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, value);
+    if (digits >= 17 || std::strtod(text, nullptr) == value) return text;
+  }
+#endif
 }
 
 namespace {

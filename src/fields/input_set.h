@@ -2,6 +2,8 @@
 // Inputs given from outside the keyboard (a station file, the Moon's
 // ephemeris), committed through the same rules as a typed entry.
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +26,10 @@ struct InputSet {
   bool empty() const { return !antennaType && values.empty(); }
 };
 
+// For each field, when an input was last given to it (a running count,
+// larger is later); 0: never.
+using EntryOrder = std::array<std::uint64_t, std::tuple_size_v<FieldValues>>;
+
 struct InputRefusal {
   FieldId field;
   double value;
@@ -43,8 +49,8 @@ std::optional<InputRefusal> applyInputs(FieldState& fields, CalcState& calc, Fau
 // ArithmeticFault as the steps do.
 std::optional<InputRefusal> checkInputs(const InputSet& inputs, FieldState& state);
 
-// The number text of a value, exactly as stored: it reads back to the same
-// 64-bit value.
+// The number text of a value, exactly as stored: the shortest text that
+// reads back to the same 64-bit value.
 std::string exactNumberText(double value);
 
 }  // namespace orbivex

@@ -8,8 +8,10 @@
 #include <sstream>
 
 #include "headless/headless_platform.h"
-#include "platform/key_script.h"
 #include "pictures/picture_files.h"
+#include "platform/key_script.h"
+#include "platform/outside_text.h"
+#include "posix/input_file.h"
 #include "generated/orbivex_version.h"
 #include "shell/calculator.h"
 #include "shell/csv_trace.h"
@@ -36,41 +38,59 @@ namespace {
 using orbivex::kExitBadCommandLine;
 using orbivex::kExitNormal;
 using orbivex::kExitOutputFailed;
+// A key script of this size is millions of keys: larger is no script.
+constexpr std::size_t kMaxKeyScriptBytes = 16 * orbivex::kMiB;
 
 int fail(const std::string& message) {
   std::cerr << "orbivex: " << message << "\n";
   return kExitBadCommandLine;
 }
 
+// "FILE is not a regular file", "FILE cannot be read: ...", but
+// "FILE: not JSON ...": a reason about the file itself reads as a sentence.
+std::string fileError(const std::string& shownName, const std::string& error) {
+  const bool aboutTheFile = error.rfind("is ", 0) == 0 || error.rfind("cannot ", 0) == 0;
+  return shownName + (aboutTheFile ? " " : ": ") + error;
+}
+
 // The inputs of --station and --moon, checked the way the program will
 // commit them, before anything is shown. An empty string when all is well,
-// else the error.
-std::string gatherStartInputs(const orbivex::Options& options, orbivex::InputSet& inputs, std::string& baseline,
-                              bool& stationExists) {
+// else the error. `fromFile` receives the start-up state with the file's
+// inputs alone.
+std::string gatherStartInputs(const orbivex::Options& options, orbivex::InputSet& inputs,
+                              std::optional<orbivex::LoadedStation>& station, orbivex::FieldState& fromFile,
+                              std::optional<orbivex::MoonTraceColumns>& traceMoon) {
   using namespace orbivex;
+  const std::string stationName = escapedText(options.station, kShownPathLength);
   if (!options.station.empty()) {
     std::string error;
-    std::optional<InputSet> loaded = loadStationFile(options.station, stationExists, error);
-    if (!loaded) return options.station + ": " + error;
-    inputs = *loaded;
+    station = loadStationFile(options.station, error);
+    if (!station) return fileError(stationName, error);
+    inputs = station->station.inputs;
   }
+#ifdef ORBIVEX_HAVE_EPHEMERIS
+  std::optional<MoonView> view;
+#endif
   if (!options.moon.empty() || !options.at.empty()) {
 #ifdef ORBIVEX_HAVE_EPHEMERIS
     if (options.moon.empty()) return "--at needs --moon";
     std::string error;
     const std::optional<GeoPosition> place = parsePlace(options.moon, error);
-    if (!place) return "--moon: " + error;
-    double julianDay = 0;
-    if (options.at.empty()) {
-      const auto now = std::chrono::system_clock::now().time_since_epoch();
-      julianDay = julianDayFromUnixSeconds(std::chrono::duration<double>(now).count());
-    } else {
+    if (!place) return "--moon: " + escapedMessage(error, options.moon);
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const double nowJulianDay = julianDayFromUnixSeconds(std::chrono::duration<double>(now).count());
+    double julianDay = nowJulianDay;
+    if (!options.at.empty()) {
       const std::optional<double> when = parseUtcTime(options.at, error);
-      if (!when) return "--at: " + error;
+      if (!when) return "--at: " + escapedMessage(error, options.at);
       julianDay = *when;
     }
+    if (const std::string note = ephemerisRangeNote(julianDay, nowJulianDay); !note.empty())
+      std::cerr << "orbivex: --at: " << note << "\n";
+    view = moonView(*place, julianDay);
+    traceMoon = MoonTraceColumns{utcText(julianDay), [moon = *view](double mhz) { return echoDopplerHz(moon, mhz); }};
     std::vector<std::string> notes;
-    const InputSet moon = moonInputs(moonView(*place, julianDay), notes);
+    const InputSet moon = moonInputs(*view, notes);
     for (const std::string& note : notes) std::cerr << "orbivex: --moon: " << note << "\n";
     inputs.values.insert(inputs.values.end(), moon.values.begin(), moon.values.end());
 #else
@@ -83,16 +103,54 @@ std::string gatherStartInputs(const orbivex::Options& options, orbivex::InputSet
   try {
     if (const auto refused = checkInputs(inputs, fields)) {
       const std::string key(fieldName(refused->field).name);
-      const std::string source = options.station.empty() ? std::string("--moon") : options.station;
+      const std::string source = options.station.empty() ? std::string("--moon") : stationName;
       return source + ": key \"" + key + "\": " + exactNumberText(refused->value) + " is outside the limits " +
              refused->limits;
     }
+    // What the file alone gives: the values written back for every input
+    // the user leaves alone (never a --moon value).
+    if (station) checkInputs(station->station.inputs, fromFile);
   } catch (const ArithmeticFault&) {
-    return (options.station.empty() ? std::string("--moon") : options.station) +
+    return (options.station.empty() ? std::string("--moon") : stationName) +
            ": the values lead to an arithmetic fault";
   }
-  baseline = stationText(fields);
+#ifdef ORBIVEX_HAVE_EPHEMERIS
+  if (view) std::cerr << "orbivex: --moon: " << dopplerComparison(*view, fields.fieldValues) << "\n";
+#endif
   return "";
+}
+
+// Saves the station after a plain end: only when the user changed an input
+// (or there was no file yet), and never over a file that changed on disk
+// since it was loaded. False when it could not be saved; the inputs are then
+// on standard error.
+bool saveStation(const orbivex::Options& options, const orbivex::LoadedStation& loaded,
+                 const orbivex::FieldState& fromFile, const orbivex::Calculator& calculator) {
+  using namespace orbivex;
+  StationRun run;
+  run.file = loaded.exists ? &loaded.station : nullptr;
+  run.fromFile = fromFile;
+  run.atFirstKey = calculator.fieldsAtFirstKey();
+  run.atEnd = calculator.fields();
+  run.typed = calculator.typedOrder();
+  std::string text;
+  std::string error;
+  const std::string name = escapedText(options.station, kShownPathLength);
+  std::string problem;
+  switch (saveStationAfterRun(options.station, loaded, run, text, error)) {
+    case StationSave::NothingChanged:
+    case StationSave::Saved:
+      return true;
+    case StationSave::ChangedOnDisk:
+      problem = name + " changed on disk since it was loaded and is not overwritten";
+      break;
+    case StationSave::Failed:
+      // The file is as it was; the station is not lost either.
+      problem = "cannot save the station to " + name + ": " + error;
+      break;
+  }
+  std::cerr << "orbivex: " << problem << "; its inputs were:\n" << text;
+  return false;
 }
 
 bool writeTextFile(const std::string& path, const std::string& content) {
@@ -119,27 +177,31 @@ int main(int argc, char** argv) {
 
   std::string notation = options.keys;
   if (!options.keysFile.empty()) {
-    std::ifstream in(options.keysFile, std::ios::binary);
-    if (!in) return fail("cannot read the key script " + options.keysFile);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    std::string fileText = buffer.str();
-    for (char c : fileText)
+    const std::string name = escapedText(options.keysFile, kShownPathLength);
+    const InputFile file = readInputFile(options.keysFile, kMaxKeyScriptBytes);
+    if (file.outcome == InputFile::Outcome::Missing) return fail("cannot read the key script " + name + ": no such file");
+    if (file.outcome == InputFile::Outcome::Refused)
+      return fail(fileError("the key script " + name, file.error));
+    for (char c : file.bytes)
       if (c != '\n' && c != '\r') notation += c;
   }
   const KeyScript script = parseKeyScript(notation);
   if (!script.error.empty()) return fail(script.error);
 
   InputSet startInputs;
-  std::string stationBaseline;
-  bool stationExists = false;
-  if (const std::string error = gatherStartInputs(options, startInputs, stationBaseline, stationExists);
+  std::optional<LoadedStation> station;
+  FieldState stationFromFile;
+  std::optional<MoonTraceColumns> traceMoon;
+  if (const std::string error = gatherStartInputs(options, startInputs, station, stationFromFile, traceMoon);
       !error.empty())
     return fail(error);
   CsvTrace trace;
   if (!options.csv.empty()) {
     std::string error;
-    if (!trace.open(options.csv, error)) return fail("cannot write " + options.csv + ": " + error);
+    if (!trace.open(options.csv, error, traceMoon)) {
+      std::cerr << "orbivex: cannot write " << escapedText(options.csv, kShownPathLength) << ": " << error << "\n";
+      return kExitOutputFailed;
+    }
   }
 
   std::unique_ptr<Platform> platform;
@@ -161,37 +223,28 @@ int main(int argc, char** argv) {
   calculator.setStartInputs(startInputs);
   if (!options.csv.empty())
     calculator.setRecalculationObserver(
-        [&trace](const FieldState& fields, const CalcState& calc) { trace.row(fields, calc); });
+        [&trace](const FieldState& fields, const CalcState& calc, Recalculation why) { trace.row(fields, calc, why); });
   const int status = calculator.run(options.colourArgs);
 
   bool written = true;
-  if (!options.csv.empty() && !trace.close()) {
-    std::cerr << "orbivex: cannot write " << options.csv << "\n";
+  if (std::string error; !options.csv.empty() && !trace.close(error)) {
+    // The trace replaces a file whole or not at all.
+    std::cerr << "orbivex: cannot write " << escapedText(options.csv, kShownPathLength) << ": " << error
+              << " (a file of that name is left as it was)\n";
     written = false;
   }
-  if (!options.station.empty() && calculator.endedByUser()) {
-    const std::string text = stationText(calculator.fields());
-    if (!stationExists || text != stationBaseline) {
-      std::string error;
-      if (!saveStationFile(options.station, text, error)) {
-        // The file is as it was; the station is not lost either.
-        std::cerr << "orbivex: cannot save the station to " << options.station << ": " << error
-                  << "; its inputs were:\n"
-                  << text;
-        written = false;
-      }
-    }
-  }
+  if (station && calculator.endedByUser() && !saveStation(options, *station, stationFromFile, calculator))
+    written = false;
   if (!options.screenshot.empty() && !writePicturePng(platform->vga(), options.screenshot)) {
-    std::cerr << "orbivex: cannot write " << options.screenshot << "\n";
+    std::cerr << "orbivex: cannot write " << escapedText(options.screenshot, kShownPathLength) << "\n";
     written = false;
   }
   if (!options.text.empty() && !writeTextFile(options.text, screenTextUtf8(platform->vga()))) {
-    std::cerr << "orbivex: cannot write " << options.text << "\n";
+    std::cerr << "orbivex: cannot write " << escapedText(options.text, kShownPathLength) << "\n";
     written = false;
   }
   if (!options.report.empty() && !writeTextFile(options.report, stateReportJson(calculator, *platform))) {
-    std::cerr << "orbivex: cannot write " << options.report << "\n";
+    std::cerr << "orbivex: cannot write " << escapedText(options.report, kShownPathLength) << "\n";
     written = false;
   }
   if (status != 0) return status;

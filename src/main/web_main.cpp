@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
   calculator.setStartInputs(storedStation(*platform));
   // Kept after every recalculation, so that closing the page loses nothing.
   std::string kept;
-  calculator.setRecalculationObserver([&kept](const FieldState& fields, const CalcState&) {
+  calculator.setRecalculationObserver([&kept](const FieldState& fields, const CalcState&, Recalculation) {
     std::string text = stationText(fields);
     if (text != kept && storeText(kStationKey, text)) kept = std::move(text);
   });

@@ -190,17 +190,18 @@ void MainScreen::recalculate() {
   // The commit of the current field.
   const FieldId f = nav.currentField;
   const std::string typed = display.readScreenText(fieldColumn[at(f)] - 1, fieldRow[at(f)], 6);
-  if (commitEntry(fields, monitor, f, typed) == CommitOutcome::Refused) display.errorTone();
+  const bool refused = commitEntry(fields, monitor, f, typed) == CommitOutcome::Refused;
+  if (refused) display.errorTone();
   // Derived values and every result, then the display.
   moveCursorTo(computeResults(f, fields, calc, monitor, nav.currentField));
-  if (observer && *observer) (*observer)(fields, calc);
+  if (observer && *observer) (*observer)(fields, calc, refused ? Recalculation::Refused : Recalculation::Commit);
   drawAllFields();
   nav.entryPending = false;
 }
 
 void MainScreen::refreshResults() {
   moveCursorTo(computeResults(0, fields, calc, monitor, nav.currentField));
-  if (observer && *observer) (*observer)(fields, calc);
+  if (observer && *observer) (*observer)(fields, calc, Recalculation::Commit);
   drawAllFields();
 }
 

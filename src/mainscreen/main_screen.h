@@ -14,6 +14,7 @@
 #include "display/display.h"
 #include "fields/field_table.h"
 #include "fields/navigation.h"
+#include "fields/recalculation.h"
 
 namespace orbivex {
 
@@ -57,7 +58,7 @@ struct MainScreen {
   Colours& colours;
   FaultMonitor& monitor;
   // Told of every recalculation (a results trace), when set.
-  const std::function<void(const FieldState&, const CalcState&)>* observer = nullptr;
+  const RecalculationObserver* observer = nullptr;
 
   // The fixed part: title, frames, labels, bottom bar and field letters.
   void drawLayout();

@@ -6,6 +6,7 @@
 #include <charconv>
 
 #include "platform/key_codes.h"
+#include "platform/outside_text.h"
 #include "platform/pc_keyboard.h"
 
 namespace orbivex {
@@ -121,7 +122,7 @@ KeyScript parseKeyScript(std::string_view text) {
       const std::string_view name = text.substr(i + 1, close - i - 1);
       const auto event = namedKey(name);
       if (!event) {
-        script.error = "unknown key name <" + std::string(name) + "> in the key script";
+        script.error = "unknown key name <" + escapedText(name) + "> in the key script";
         return script;
       }
       script.events.push_back(*event);

@@ -13,8 +13,11 @@ std::uint64_t freeBlocksOf(const std::string& directory);
 
 // Writes `data` to a new file beside `directory`/`name`, flushes it to disk
 // and renames it over `name`. On any failure the temporary file is removed,
-// an existing `name` is left as it was, and false is returned. A symbolic
-// link named `name` is itself replaced; its target is never written.
+// an existing `name` is left as it was, and false is returned (errno says
+// why). A symbolic link named `name` is itself replaced; its target is never
+// written. A regular file replaced keeps its mode (and owner and group where
+// the process may set them). Temporary files that a killed run left beside
+// `name` are removed first.
 bool replaceFileAtomically(const std::string& directory, const std::string& name, std::string_view data);
 
 }  // namespace orbivex

@@ -22,6 +22,16 @@ struct StartupHalt {
 
 Calculator::Calculator(Platform& platform) : platform_(platform), display_(platform) {}
 
+void Calculator::setRecalculationObserver(RecalculationObserver observer) {
+  if (!observer) {
+    observer_ = nullptr;
+    return;
+  }
+  observer_ = [this, told = std::move(observer)](const FieldState& f, const CalcState& c, Recalculation why) {
+    told(f, c, waitedForKey_ ? why : Recalculation::Start);
+  };
+}
+
 int Calculator::run(const std::vector<std::string>& colourArgs) {
   Termination how;
   try {
@@ -93,7 +103,9 @@ void Calculator::runMainLoop() {
     // Typed characters are white; place the cursor and wait for one key.
     LineEditor editor = lineEditor();
     editor.placeCursor();
+    if (!firstKeyFields_) firstKeyFields_ = fields_;
     waitingInMainLoop_ = true;
+    waitedForKey_ = true;
     editor.waitForKeyWithBlinkingCursor();
     waitingInMainLoop_ = false;
     const std::uint8_t ch = display_.readKey();
@@ -116,6 +128,8 @@ void Calculator::commit() {
   else
     mainScreen().recalculate();
 }
+
+void Calculator::noteTyped() { typed_[static_cast<std::size_t>(nav_.currentField)] = ++typedCount_; }
 
 void Calculator::selectField(FieldId f) {
   if (nav_.entryPending) commit();
@@ -140,10 +154,12 @@ bool Calculator::dispatchKey(std::uint8_t ch, std::uint8_t key) {
     return true;
   }
   if ((ch >= '0' && ch <= '9') || ch == '.' || ch == '-' || ch == ' ' || ch == 'E') {
+    noteTyped();
     editor.typeCharacter(ch);
     return true;
   }
   if (ch == keychar::kBackspace) {
+    noteTyped();
     editor.backspace();
     return true;
   }
@@ -202,7 +218,10 @@ bool Calculator::dispatchKey(std::uint8_t ch, std::uint8_t key) {
     case scan::kHome: editor.home(); return true;
     case scan::kEnd: editor.end(); return true;
     case scan::kInsert: editor.toggleInsert(); return true;
-    case scan::kDelete: editor.deleteAtCursor(); return true;
+    case scan::kDelete:
+      noteTyped();
+      editor.deleteAtCursor();
+      return true;
     case scan::kAltX: return false;
     case scan::kF1:
       if (main) openHelp();

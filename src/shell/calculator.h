@@ -16,6 +16,7 @@
 #include "fields/field_table.h"
 #include "fields/input_set.h"
 #include "fields/navigation.h"
+#include "fields/recalculation.h"
 #include "help/help_viewer.h"
 #include "mainscreen/main_screen.h"
 #include "shell/exit_report.h"
@@ -51,12 +52,17 @@ class Calculator {
   void setStartInputs(InputSet inputs) { startInputs_ = std::move(inputs); }
 
   // Called after every recalculation of the main or the Doppler screen, with
-  // the values then in use.
-  using RecalculationObserver = std::function<void(const FieldState&, const CalcState&)>;
-  void setRecalculationObserver(RecalculationObserver observer) { observer_ = std::move(observer); }
+  // the values then in use; those before the first key are told as Start.
+  void setRecalculationObserver(RecalculationObserver observer);
 
   // True when the program ended the plain way (Alt+X, or the window closed).
   bool endedByUser() const { return termination_ && termination_->exitCode == 0 && !termination_->errorAddress; }
+
+  // When the user last typed into each field (0: never): a commit the
+  // program makes of a field nobody typed in is no change of the user's.
+  const EntryOrder& typedOrder() const { return typed_; }
+  // The state the first key found: start-up and its inputs done.
+  const FieldState& fieldsAtFirstKey() const { return firstKeyFields_ ? *firstKeyFields_ : fields_; }
 
   Display& display() { return display_; }
   const Display& display() const { return display_; }
@@ -74,6 +80,7 @@ class Calculator {
   void runMainLoop();
   bool dispatchKey(std::uint8_t ch, std::uint8_t scan);  // false on Alt+X
   void selectField(FieldId f);
+  void noteTyped();
   void commit();
   void leaveDoppler();
   void openHelp();
@@ -99,9 +106,15 @@ class Calculator {
   bool graphicsReady_ = false;
   std::optional<Termination> termination_;
   InputSet startInputs_;
+  // What the screens call: the caller's observer, told Start while the
+  // program has not yet waited for a key.
   RecalculationObserver observer_;
+  bool waitedForKey_ = false;
   bool injectOutOfMemory_ = false;
   bool waitingInMainLoop_ = false;
+  EntryOrder typed_{};
+  std::uint64_t typedCount_ = 0;
+  std::optional<FieldState> firstKeyFields_;
 };
 
 }  // namespace orbivex

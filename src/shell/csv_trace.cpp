@@ -1,53 +1,137 @@
 #include "shell/csv_trace.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "fields/field_names.h"
+#include "shell/station_io.h"
 
 namespace orbivex {
 
 namespace {
-std::string number(double v) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%.12g", v);
-  return text;
+
+void appendNumber(std::string& out, double v) {
+  // The shortest text that reads back to the same double: 24 characters
+  // hold any of them.
+  char text[32];
+  const std::to_chars_result r = std::to_chars(text, text + sizeof text, v);
+  out.append(text, r.ptr);
 }
+
+std::string_view eventName(Recalculation event) {
+  switch (event) {
+    case Recalculation::Start:
+      return "start";
+    case Recalculation::Commit:
+      return "commit";
+    case Recalculation::Refused:
+      return "refused";
+    case Recalculation::Doppler:
+      return "doppler";
+  }
+  return "commit";
+}
+
 }  // namespace
 
-std::string CsvTrace::header() {
+std::string CsvTrace::header(bool moonColumns) {
   std::string h = "recalculation,antennaType";
-  for (FieldId f = field::kFirstField; f <= field::kLastField; ++f) h += "," + std::string(fieldName(f).name);
-  h += ",moonNoiseTemperature\n";
+  for (FieldId f = field::kFirstField; f <= field::kLastField; ++f) {
+    h += ',';
+    h += fieldName(f).name;
+  }
+  h += ",moonNoiseTemperature,event";
+  if (moonColumns) h += ",time,ephemerisEchoDoppler";
+  h += '\n';
   return h;
 }
 
-std::string CsvTrace::rowText(long n, const FieldState& fields, const CalcState& calc) {
-  std::string r = std::to_string(n) + "," + std::string(antennaTypeName(fields.antennaType));
-  for (FieldId f = field::kFirstField; f <= field::kLastField; ++f) r += "," + number(fields.fieldValues[static_cast<std::size_t>(f)]);
-  r += "," + number(calc.moonNoiseTemp) + "\n";
-  return r;
-}
-
-bool CsvTrace::open(const std::string& path, std::string& error) {
-  out_.open(path, std::ios::binary | std::ios::trunc);
-  if (!out_) {
-    error = std::strerror(errno);
-    return false;
+void CsvTrace::appendRow(std::string& out, long number, const FieldState& fields, const CalcState& calc,
+                         Recalculation event, const MoonTraceColumns* moon) {
+  char count[24];
+  out.append(count, std::to_chars(count, count + sizeof count, number).ptr);
+  out += ',';
+  out += antennaTypeName(fields.antennaType);
+  for (FieldId f = field::kFirstField; f <= field::kLastField; ++f) {
+    out += ',';
+    appendNumber(out, fields.fieldValues[static_cast<std::size_t>(f)]);
   }
-  out_ << header();
-  return static_cast<bool>(out_);
+  out += ',';
+  appendNumber(out, calc.moonNoiseTemp);
+  out += ',';
+  out += eventName(event);
+  if (moon != nullptr) {
+    out += ',';
+    out += moon->time;
+    out += ',';
+    appendNumber(out, moon->echoDopplerHz(fields.fieldValues[field::kFrequency]));
+  }
+  out += '\n';
 }
 
-void CsvTrace::row(const FieldState& fields, const CalcState& calc) {
-  if (out_.is_open()) out_ << rowText(++rows_, fields, calc);
+bool CsvTrace::open(const std::string& path, std::string& error, std::optional<MoonTraceColumns> moon) {
+  path_ = path;
+  moon_ = std::move(moon);
+  toStandardOutput_ = path == kStandardOutput;
+  if (!toStandardOutput_) {
+    // The file itself is written at the end; what can be known now is
+    // checked now, so that a long session does not end in vain.
+    std::error_code ec;
+    const std::filesystem::path p(path);
+    const std::filesystem::path folder = p.has_parent_path() ? p.parent_path() : std::filesystem::path(".");
+    if (std::filesystem::is_directory(p, ec)) {
+      error = "it is a folder";
+      return false;
+    }
+    if (!std::filesystem::is_directory(folder, ec)) {
+      error = "its folder does not exist";
+      return false;
+    }
+  }
+  open_ = true;
+  text_.clear();
+  emit(header(moon_.has_value()));
+  return true;
 }
 
-bool CsvTrace::close() {
-  if (!out_.is_open()) return true;
-  out_.close();
-  return static_cast<bool>(out_);
+void CsvTrace::emit(std::string_view text) {
+  if (toStandardOutput_) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+  } else {
+    text_ += text;
+  }
+}
+
+void CsvTrace::row(const FieldState& fields, const CalcState& calc, Recalculation event) {
+  if (!open_) return;
+  if (toStandardOutput_) {
+    std::string line;
+    appendRow(line, ++rows_, fields, calc, event, moon_ ? &*moon_ : nullptr);
+    emit(line);
+  } else {
+    appendRow(text_, ++rows_, fields, calc, event, moon_ ? &*moon_ : nullptr);
+  }
+}
+
+bool CsvTrace::close(std::string& error) {
+  if (!open_) return true;
+  open_ = false;
+  if (toStandardOutput_) {
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+      error = errno != 0 ? std::strerror(errno) : "standard output could not be written";
+      return false;
+    }
+    return true;
+  }
+  const bool written = saveStationFile(path_, text_, error);
+  text_.clear();
+  text_.shrink_to_fit();
+  return written;
 }
 
 }  // namespace orbivex

@@ -3,30 +3,55 @@
 // recalculation, under a header of named columns, so that a key script
 // stepping one input tabulates how the link follows it.
 
-#include <fstream>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "calc/calc_state.h"
 #include "fields/field_table.h"
+#include "fields/recalculation.h"
 
 namespace orbivex {
 
+// The columns --moon adds: the moment of the Moon's values, and the echo
+// Doppler the ephemeris gives at a frequency in MHz.
+struct MoonTraceColumns {
+  std::string time;
+  std::function<double(double)> echoDopplerHz;
+};
+
 class CsvTrace {
  public:
-  // Creates (or empties) FILE and writes the header; false with `error` set
-  // when it cannot be written.
-  bool open(const std::string& path, std::string& error);
-  // One row: its number, the antenna type, fields 1..47 and the Moon noise
-  // temperature, each value to 12 significant digits.
-  void row(const FieldState& fields, const CalcState& calc);
-  // Closes the file; false when any row could not be written.
-  bool close();
+  // The trace goes to standard output, as the rows come.
+  static constexpr const char* kStandardOutput = "-";
 
-  static std::string header();
-  static std::string rowText(long number, const FieldState& fields, const CalcState& calc);
+  // Starts the trace for FILE, or for standard output when FILE is "-".
+  // False with `error` set when FILE cannot become a file: its folder is
+  // missing, or FILE is a folder itself.
+  bool open(const std::string& path, std::string& error, std::optional<MoonTraceColumns> moon = std::nullopt);
+  // One row: its number, the antenna type, fields 1..47, the Moon noise
+  // temperature, what brought the recalculation about and, with --moon,
+  // the Moon's columns. Each number in the shortest form that reads back to
+  // the same value.
+  void row(const FieldState& fields, const CalcState& calc, Recalculation event);
+  // Ends the trace: a file is replaced whole (a temporary file beside it,
+  // renamed over it), so that a failure, a full disk among them, leaves the
+  // old file as it was. False with `error` set when it could not be written.
+  bool close(std::string& error);
+
+  static std::string header(bool moonColumns = false);
+  // Appends one row's text to `out`.
+  static void appendRow(std::string& out, long number, const FieldState& fields, const CalcState& calc,
+                        Recalculation event, const MoonTraceColumns* moon = nullptr);
 
  private:
-  std::ofstream out_;
+  void emit(std::string_view text);
+
+  std::string path_;
+  bool toStandardOutput_ = false;
+  bool open_ = false;
+  std::string text_;  // what a file will hold; the row being built for standard output
+  std::optional<MoonTraceColumns> moon_;
   long rows_ = 0;
 };
 

@@ -1,7 +1,10 @@
 #include "shell/moon_inputs.h"
 
+#include <cmath>
 #include <cstdio>
 
+#include "calc/antenna.h"
+#include "calc/doppler.h"
 #include "fields/field_names.h"
 #include "fields/field_table.h"
 #include "fields/number_text.h"
@@ -15,6 +18,9 @@ std::string fixed(double v, int decimals) {
   std::snprintf(text, sizeof text, "%.*f", decimals, v);
   return text;
 }
+
+// Beyond this the ephemeris is an extrapolation.
+constexpr double kAccurateDays = 100.0 * 365.25;
 
 }  // namespace
 
@@ -30,16 +36,18 @@ InputSet moonInputs(const MoonView& view, std::vector<std::string>& notes) {
     const char* aboveWhy;
   };
   const bool down = view.altitude < 0;
-  const char* setWhy = down ? "the Moon is below the horizon" : "the Moon is more than 90 degrees from the meridian";
+  const char* setWhy =
+      down ? "the Moon is below the horizon" : "the Moon is up but more than 90 degrees from the meridian";
   const Item items[] = {
       {kMoonDistance, view.distanceKm, "distance to the Moon", " km", 0,
-       "the Moon is closer than the field allows", "the Moon is farther than the field allows"},
+       "the Moon is closer to the station than the field's minimum",
+       "the Moon is farther from the station than the field's maximum"},
       {kLatitude, view.latitudeMagnitude, "station latitude", " deg", 3, "", ""},
       {kDeclination, view.declination, "Moon declination", " deg", 3,
        "the declination is beyond the field's -45 degrees", "the declination is beyond the field's +45 degrees"},
       {kHourAngle, view.hourAngle, "Moon hour angle", " deg", 2, setWhy, setWhy},
-      {kMonthDay, view.dayOfLunarMonth, "lunar month day", " days", 2,
-       "", "more days have passed since the last perigee than the field allows"},
+      {kMonthDay, view.dayOfLunarMonth, "lunar month day", " days", 2, "",
+       "more days have passed since the last apogee than the field's maximum"},
   };
   InputSet inputs;
   for (const Item& item : items) {
@@ -63,6 +71,23 @@ InputSet moonInputs(const MoonView& view, std::vector<std::string>& notes) {
                       " deg): no echo");
   }
   return inputs;
+}
+
+std::string dopplerComparison(const MoonView& view, const FieldValues& values) {
+  FieldValues v = values;
+  const double mhz = v[field::kFrequency];
+  computeDoppler(v, wavelengthFor(mhz));
+  char text[200];
+  std::snprintf(text, sizeof text,
+                "echo Doppler at %.6g MHz: %+.0f Hz from the ephemeris (range rate %+.1f m/s), "
+                "%+.0f Hz by the Doppler screen's formula",
+                mhz, echoDopplerHz(view, mhz), view.rangeRateKmPerSecond * 1000.0, dopplerSum(v));
+  return text;
+}
+
+std::string ephemerisRangeNote(double julianDay, double nowJulianDay) {
+  if (std::fabs(julianDay - nowJulianDay) <= kAccurateDays) return "";
+  return "the time is more than 100 years from now: the ephemeris loses accuracy that far away";
 }
 
 }  // namespace orbivex

@@ -17,4 +17,15 @@ namespace orbivex {
 // saying which value, its true value and why.
 InputSet moonInputs(const MoonView& view, std::vector<std::string>& notes);
 
+// One line setting the echo Doppler the ephemeris gives (from the range rate
+// of `view`) beside the sum the Doppler screen's formula makes of `values`,
+// both at the frequency in `values`: the formula is an approximation, and
+// its inputs may have been pulled to their limits.
+std::string dopplerComparison(const MoonView& view, const FieldValues& values);
+
+// A note when `julianDay` lies more than a century from `nowJulianDay`
+// (either way), where the lunar series and the extrapolated difference of
+// the time scales lose accuracy; empty otherwise.
+std::string ephemerisRangeNote(double julianDay, double nowJulianDay);
+
 }  // namespace orbivex

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <charconv>
 
+#include "platform/outside_text.h"
+
 namespace orbivex {
 
 Options parseOptions(const std::vector<std::string>& args) {
@@ -18,7 +20,7 @@ Options parseOptions(const std::vector<std::string>& args) {
       } else if (a == "-V") {
         o.version = true;
       } else {
-        o.error = "unknown option " + a;
+        o.error = "unknown option " + escapedText(a);
         return o;
       }
       continue;
@@ -53,7 +55,7 @@ Options parseOptions(const std::vector<std::string>& args) {
       int v = 0;
       auto [p, ec] = std::from_chars(n.data(), n.data() + n.size(), v);
       if (ec != std::errc() || p != n.data() + n.size() || v < 1 || v > 16) {
-        o.error = "--scale takes a whole number from 1 to 16, not '" + n + "'";
+        o.error = "--scale takes a whole number from 1 to 16, not " + quotedText(n);
         return o;
       }
       o.scale = v;
@@ -63,8 +65,18 @@ Options parseOptions(const std::vector<std::string>& args) {
       if (!value(o.csv)) return o;
     } else if (a == "--moon") {
       if (!value(o.moon)) return o;
+      // Left out, --moon is off; given, it must say where.
+      if (o.moon.empty()) {
+        o.error = "--moon needs a place (a locator such as JO01ab, or LAT,LON), not an empty value";
+        return o;
+      }
     } else if (a == "--at") {
       if (!value(o.at)) return o;
+      // Left out, --at means now; given, it must say when.
+      if (o.at.empty()) {
+        o.error = "--at needs a time such as 2026-12-22T18:00Z, not an empty value";
+        return o;
+      }
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
     } else if (a == "--help") {
@@ -72,7 +84,7 @@ Options parseOptions(const std::vector<std::string>& args) {
     } else if (a == "--version") {
       o.version = true;
     } else {
-      o.error = "unknown option " + a;
+      o.error = "unknown option " + escapedText(a);
       return o;
     }
   }
@@ -128,6 +140,7 @@ std::string usageText() {
          "                       ephemeris; PLACE is a locator (JO01ab) or LAT,LON\n"
          "  --at TIME            the time for --moon, e.g. 2026-12-22T18:00Z (default now)\n"
          "  --csv FILE           write every input and result after each recalculation\n"
+         "                       to FILE (- for standard output)\n"
          "  -h, --help           print this text and exit\n"
          "  -V, --version        print the version and exit\n"
          "\n"

@@ -3,11 +3,12 @@
 // the unit the field stores, loaded at start-up and written back at the end.
 //
 //   {"format": "orbivex-station-1", "antennaType": "dish", "frequency": 1296,
-//    "rxAntennaSize": 3, ...}
+//    "rxAntennaSize": 3, "notes": "G4XYZ IO91 3 m dish", ...}
 //
 // Either member of a derived pair may be given (stage1NoiseFigure or
 // stage1NoiseTemperature, rxAntennaGain or rxAntennaSize, powerDbm or
-// powerWatts), not both. Keys left out keep their start-up values.
+// powerWatts), not both. Keys left out keep their start-up values. "notes"
+// is the user's own text, kept as it is.
 
 #include <optional>
 #include <string>
@@ -19,14 +20,47 @@ namespace orbivex {
 
 inline constexpr const char* kStationFormat = "orbivex-station-1";
 
-// The inputs of a station file's text; on failure a one-line reason naming
-// the key (without the file's name).
+// A station is one flat object; nesting this deep is no station, and is
+// refused before the JSON library, which recurses per level, sees it.
+inline constexpr int kStationNestingLimit = 8;
+
+struct StationDocument {
+  InputSet inputs;                  // in the file's order
+  std::optional<std::string> notes;
+};
+
+// The station of a file's bytes; on failure nullopt and a one-line reason
+// (printable ASCII, outside text quoted and cut short, without the file's
+// name), with the line and column for a syntax error.
+std::optional<StationDocument> parseStationDocument(const std::string& text, std::string& error);
+
+// The inputs alone.
 std::optional<InputSet> parseStation(const std::string& text, std::string& error);
 
 // The station's text for the current state: the antenna type, every input
 // of the main screen but one member of each pair (the noise figures, the
-// antenna gains, the power in watts), and the four Doppler inputs; values in
-// round-trip precision.
+// antenna gains, the power in watts), and the four Doppler inputs; numbers
+// in their shortest round-trip form.
 std::string stationText(const FieldState& fields);
+
+// What a run did to the station of a file.
+struct StationRun {
+  const StationDocument* file = nullptr;  // what was loaded; nullptr when there was no file
+  FieldState fromFile;    // the start-up state with the file's inputs alone
+  FieldState atFirstKey;  // the state the first key found (with --moon values)
+  FieldState atEnd;
+  EntryOrder typed{};     // when the user last typed into each field
+};
+
+// True when the user changed an input: typed a value other than the one
+// the file (or start-up) gave, or chose another antenna type.
+bool stationChangedByUser(const StationRun& run);
+
+// The text to write after `run`: each input the user changed at its new
+// value, every other one at the value the file gave it (or its start-up
+// value), so neither a commit's rounding nor a --moon value is written.
+// Of each pair the member written is the one given last: typed, else the
+// file's, else the station's own choice. The notes are kept.
+std::string stationTextAfterRun(const StationRun& run);
 
 }  // namespace orbivex

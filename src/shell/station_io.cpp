@@ -3,32 +3,43 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "posix/posix_files.h"
-#include "shell/station_file.h"
 
 namespace orbivex {
 
-std::optional<InputSet> loadStationFile(const std::string& path, bool& exists, std::string& error) {
-  std::error_code ec;
-  exists = std::filesystem::exists(path, ec);
-  if (!exists) {
-    if (ec) {
-      error = "cannot read it: " + ec.message();
+std::optional<LoadedStation> loadStationFile(const std::string& path, std::string& error) {
+  InputFile file = readInputFile(path, kMaxStationBytes);
+  LoadedStation loaded;
+  switch (file.outcome) {
+    case InputFile::Outcome::Missing:
+      return loaded;
+    case InputFile::Outcome::Refused:
+      error = file.error;
       return std::nullopt;
-    }
-    return InputSet{};
+    case InputFile::Outcome::Read:
+      break;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = std::string("cannot read it: ") + std::strerror(errno);
-    return std::nullopt;
-  }
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return parseStation(buffer.str(), error);
+  std::optional<StationDocument> station = parseStationDocument(file.bytes, error);
+  if (!station) return std::nullopt;
+  loaded.exists = true;
+  loaded.bytes = std::move(file.bytes);
+  loaded.station = std::move(*station);
+  return loaded;
+}
+
+bool stationFileUnchanged(const std::string& path, const LoadedStation& loaded) {
+  const InputFile now = readInputFile(path, kMaxStationBytes);
+  if (now.outcome == InputFile::Outcome::Missing) return !loaded.exists;
+  return loaded.exists && now.outcome == InputFile::Outcome::Read && now.bytes == loaded.bytes;
+}
+
+StationSave saveStationAfterRun(const std::string& path, const LoadedStation& loaded, const StationRun& run,
+                                std::string& text, std::string& error) {
+  if (loaded.exists && !stationChangedByUser(run)) return StationSave::NothingChanged;
+  text = stationTextAfterRun(run);
+  if (!stationFileUnchanged(path, loaded)) return StationSave::ChangedOnDisk;
+  return saveStationFile(path, text, error) ? StationSave::Saved : StationSave::Failed;
 }
 
 bool saveStationFile(const std::string& path, const std::string& text, std::string& error) {

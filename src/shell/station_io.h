@@ -4,17 +4,43 @@
 #include <optional>
 #include <string>
 
-#include "fields/input_set.h"
+#include "posix/input_file.h"
+#include "shell/station_file.h"
 
 namespace orbivex {
 
-// Loads FILE: nullopt with `error` set on failure; an empty set when FILE
-// does not exist (`exists` false).
-std::optional<InputSet> loadStationFile(const std::string& path, bool& exists, std::string& error);
+// A station file is a few hundred bytes; anything near this is no station.
+inline constexpr std::size_t kMaxStationBytes = kMiB;
+
+struct LoadedStation {
+  bool exists = false;
+  std::string bytes;        // the file as it was read
+  StationDocument station;  // empty when the file does not exist
+};
+
+// Loads FILE: nullopt with `error` set on failure (a file that is not a
+// regular one, too large, or no station); a station without inputs when
+// FILE does not exist.
+std::optional<LoadedStation> loadStationFile(const std::string& path, std::string& error);
+
+// True when FILE is still what `loaded` read: the same bytes, or still
+// missing. Another instance or an editor may have written it since.
+bool stationFileUnchanged(const std::string& path, const LoadedStation& loaded);
+
+enum class StationSave { NothingChanged, Saved, ChangedOnDisk, Failed };
+
+// The end of a run on FILE: nothing is written when the file exists and the
+// user changed no input; nothing either when FILE changed on disk since it
+// was loaded (ChangedOnDisk: another instance or an editor wrote it, and
+// their change stays). `text` receives the station's text whenever it was
+// to be written, and `error` the reason of a failure.
+StationSave saveStationAfterRun(const std::string& path, const LoadedStation& loaded, const StationRun& run,
+                                std::string& text, std::string& error);
 
 // Writes `text` to FILE atomically: a temporary file in the same folder,
 // flushed, renamed over it (a symbolic link is replaced, its target never
-// written). False with `error` set on failure, and FILE is then as it was.
+// written); the file's mode, owner and group are kept where the process may
+// set them. False with `error` set on failure, and FILE is then as it was.
 bool saveStationFile(const std::string& path, const std::string& text, std::string& error);
 
 }  // namespace orbivex

@@ -37,7 +37,7 @@ TEST(DopplerText, TwoIndentedParagraphsOfFullLines) {
   const std::string first = joined(all, 0, kDopplerTextSecondParagraph - 1);
   const std::string second = joined(all, kDopplerTextSecondParagraph, kDopplerTextLineCount - 1);
   for (const char* phrase : {"handbook", "radar", "hour angle", "latitude", "declination", "lunar month day", "zenith",
-                             "moonrise", "moonset", "half", "cancel"})
+                             "moonrise", "moonset", "half", "can cancel"})
     EXPECT_NE(first.find(phrase), std::string::npos) << "first paragraph should mention \"" << phrase << "\"";
   for (const char* phrase :
        {"correction factor", "sine", "lunar month day", "orbit", "everywhere", "graph", "1296 MHz"})

@@ -200,35 +200,106 @@ TEST(MoonView, TopocentricDistanceDiffersByAnEarthRadius) {
   EXPECT_LT(nadir.distanceKm - geo.distanceKm, 6379.0);
 }
 
-// The perigee of 2016 November 14 near 11:22 UTC at 356509 km, the closest
-// of its year.
-TEST(LunarMonthDay, CountsFromThePublishedPerigee) {
-  const double perigee = utc("2016-11-14T11:22Z");
-  MoonView later = moonView(GeoPosition{52.0, 0.0}, utc("2016-11-20T00:00Z"));
-  EXPECT_NEAR(later.lastPerigee, perigee, 5.0 / 1440.0);
-  EXPECT_NEAR(later.dayOfLunarMonth, utc("2016-11-20T00:00Z") - perigee, 5.0 / 1440.0);
-  EXPECT_NEAR(moonGeocentric(dynamicalJulianDay(later.lastPerigee)).distanceKm, 356509.0, 10.0);
-
-  // Just after the perigee the count starts again; just before it counts
-  // from the one before, 24.6 to 28.6 days earlier.
-  double found = later.lastPerigee;
-  EXPECT_NEAR(lastPerigeeBefore(found + 0.001), found, 2e-4);
-  double previous = lastPerigeeBefore(found - 0.001);
-  EXPECT_GT(found - previous, 24.6);
-  EXPECT_LT(found - previous, 28.6);
+// The geocentric distance from the full lunar series, straight from the
+// library: the yardstick for the apogee search, which mostly uses cut series.
+double fullSeriesDistanceKm(double julianDay) {
+  ln_rect_posn r;
+  ln_get_lunar_geo_posn(dynamicalJulianDay(julianDay), &r, 0.0);
+  return std::sqrt(r.X * r.X + r.Y * r.Y + r.Z * r.Z);
 }
 
-// Over a year the count never runs past the longest month between perigees,
-// and every perigee found is a true one: closer than any apogee comes.
+// The perigee of 2016 November 14 near 11:22 UTC at 356509 km, the closest
+// of its year, lies half a month from the apogees either side of it; the
+// day counts from the earlier one and starts again at the later one.
+TEST(LunarMonthDay, CountsFromTheApogeeBeforeThePublishedPerigee) {
+  const double perigee = utc("2016-11-14T11:22Z");
+  EXPECT_NEAR(fullSeriesDistanceKm(perigee), 356509.0, 10.0);
+  const double moment = utc("2016-11-20T00:00Z");
+  MoonView later = moonView(GeoPosition{52.0, 0.0}, moment);
+  EXPECT_GT(perigee - later.lastApogee, 12.5);
+  EXPECT_LT(perigee - later.lastApogee, 15.0);
+  EXPECT_DOUBLE_EQ(later.dayOfLunarMonth, moment - later.lastApogee);
+  EXPECT_GT(fullSeriesDistanceKm(later.lastApogee), 404000.0);
+
+  const double next = lastApogeeBefore(perigee + 20.0);
+  EXPECT_GT(next - perigee, 12.5);
+  EXPECT_LT(next - perigee, 15.0);
+  // Just after an apogee the count starts again; just before it counts
+  // from the one before, 26.9 to 27.9 days earlier.
+  EXPECT_NEAR(lastApogeeBefore(next + 0.001), next, 2e-4);
+  EXPECT_NEAR(lastApogeeBefore(next - 0.001), later.lastApogee, 2e-4);
+  EXPECT_GT(next - later.lastApogee, 26.9);
+  EXPECT_LT(next - later.lastApogee, 27.9);
+}
+
+// The search places each apogee where the full series has its maximum: a
+// golden-section search on the full series alone, to a tenth of a second,
+// agrees within two seconds, month after month.
+TEST(LunarMonthDay, PlacesTheApogeeAtTheFullSeriesMaximum) {
+  const double start = utc("1995-03-01T00:00Z");
+  for (int i = 0; i < 12; ++i) {
+    const double jd = start + i * 611.3;
+    SCOPED_TRACE(::testing::Message() << "Julian day " << jd);
+    const double found = lastApogeeBefore(jd);
+    const double ratio = (std::sqrt(5.0) - 1.0) / 2.0;
+    double a = found - 0.1;
+    double b = found + 0.1;
+    while (b - a > 0.1 / 86400.0) {
+      const double c = b - ratio * (b - a);
+      const double d = a + ratio * (b - a);
+      if (fullSeriesDistanceKm(c) > fullSeriesDistanceKm(d)) {
+        b = d;
+      } else {
+        a = c;
+      }
+    }
+    EXPECT_NEAR(found, (a + b) / 2.0, 2.0 / 86400.0);
+  }
+}
+
+// Over a year the count never runs past the longest month between apogees,
+// and every apogee found is a true one: farther than any perigee goes.
 TEST(LunarMonthDay, StaysWithinOneAnomalisticMonthOverAYear) {
   double start = utc("2026-01-01T00:00Z");
   for (int i = 0; i < 30; ++i) {
     double jd = start + i * 12.3;
     SCOPED_TRACE(::testing::Message() << "Julian day " << jd);
-    double perigee = lastPerigeeBefore(jd);
-    EXPECT_LE(perigee, jd);
-    EXPECT_LT(jd - perigee, 28.6);
-    EXPECT_LT(moonGeocentric(dynamicalJulianDay(perigee)).distanceKm, 371000.0);
+    double apogee = lastApogeeBefore(jd);
+    EXPECT_LE(apogee, jd);
+    EXPECT_LT(jd - apogee, 27.9);
+    EXPECT_GT(fullSeriesDistanceKm(apogee), 404000.0);
+  }
+}
+
+// Two-way: twice the range rate over the speed of light, times the
+// frequency; an approaching Moon raises the echo's frequency.
+TEST(EchoDoppler, IsTwiceTheRangeRateOverTheSpeedOfLightWithTheSignOfApproach) {
+  struct Case {
+    double rangeRateKmPerSecond;
+    double frequencyMHz;
+    double hertz;
+  };
+  const Case cases[] = {
+      {0.1, 1296.0, -864.5981}, {-0.1, 1296.0, 864.5981}, {0.0435, 10368.0, -3008.8015}, {0.0, 144.0, 0.0}};
+  for (const Case& c : cases) {
+    MoonView view;
+    view.rangeRateKmPerSecond = c.rangeRateKmPerSecond;
+    EXPECT_NEAR(echoDopplerHz(view, c.frequencyMHz), c.hertz, 1e-3) << c.rangeRateKmPerSecond;
+  }
+}
+
+// The range rate is the change of the station's distance: over a minute,
+// the distance moves by the mean of the rates at its ends.
+TEST(MoonView, RangeRateIsTheChangeOfTheDistance) {
+  for (const Station& s : kStations) {
+    SCOPED_TRACE(s.name);
+    const double t = utc("2026-12-22T18:00Z");
+    const double minute = 60.0 / 86400.0;
+    const MoonView early = moonView(s.place, t);
+    const MoonView late = moonView(s.place, t + minute);
+    const double moved = late.distanceKm - early.distanceKm;
+    EXPECT_NEAR(moved, (early.rangeRateKmPerSecond + late.rangeRateKmPerSecond) / 2.0 * 60.0, 0.002);
+    EXPECT_GT(std::fabs(moved), 0.5);
   }
 }
 

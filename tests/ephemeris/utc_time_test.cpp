@@ -82,5 +82,39 @@ TEST(UtcTime, SystemClockSecondsCountFromTheEpoch) {
   EXPECT_NEAR(julianDayFromUnixSeconds(1797962400.0), *parseUtcTime("2026-12-22T18:00Z", error), 1e-8);
 }
 
+// Julian days back to calendar text: the epoch, the turn of a leap century
+// and of a century without a leap day, leap days, the first Gregorian year,
+// and rounding to the nearest second.
+TEST(UtcTime, TextOfAJulianDay) {
+  struct Case {
+    double julianDay;
+    const char* text;
+  };
+  const Case cases[] = {
+      {2451545.0, "2000-01-01T12:00:00Z"},
+      {2440587.5, "1970-01-01T00:00:00Z"},
+      {2451603.5, "2000-02-29T00:00:00Z"},
+      {2415079.5, "1900-03-01T00:00:00Z"},
+      {2488128.5, "2100-03-01T00:00:00Z"},
+      {2488127.5, "2100-02-28T00:00:00Z"},
+      {2461099.5 + 0.75, "2026-02-28T18:00:00Z"},
+      {2299160.5, "1582-10-15T00:00:00Z"},
+      {2463693.1223958335, "2033-04-05T14:56:15Z"},
+      {2451545.0 - 0.4 / 86400.0, "2000-01-01T12:00:00Z"},
+      {2451545.0 - 0.6 / 86400.0, "2000-01-01T11:59:59Z"},
+      {2451544.5 - 0.4 / 86400.0, "2000-01-01T00:00:00Z"},
+      {2451544.5 - 0.6 / 86400.0, "1999-12-31T23:59:59Z"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(utcText(c.julianDay), c.text) << c.julianDay;
+  // Every day of four centuries reads back to its own Julian day.
+  std::string error;
+  for (double jd = 2415020.5; jd < 2561118.5; jd += 1.0) {
+    const std::string text = utcText(jd + 0.25);
+    const std::optional<double> back = parseUtcTime(text, error);
+    ASSERT_TRUE(back.has_value()) << text << ": " << error;
+    ASSERT_NEAR(*back, jd + 0.25, 1e-7) << text;
+  }
+}
+
 }  // namespace
 }  // namespace orbivex

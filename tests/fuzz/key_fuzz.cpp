@@ -75,13 +75,21 @@ void checkInvariants(const Calculator& calc, const HeadlessPlatform& platform) {
   }
 }
 
+// The folder the exported files go to: one per fuzzing process, removed
+// when the process ends (libFuzzer ends through exit, which runs it).
 std::string scratchDirectory() {
-  static const std::string dir = [] {
-    std::string d = (std::filesystem::temp_directory_path() / ("orbivex_fuzz_" + std::to_string(getpid()))).string();
-    std::filesystem::create_directories(d);
+  // Never destroyed, so that the exit handler can still read it.
+  static const std::string* const dir = [] {
+    auto* d = new std::string(
+        (std::filesystem::temp_directory_path() / ("orbivex_fuzz_" + std::to_string(getpid()))).string());
+    std::filesystem::create_directories(*d);
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(scratchDirectory(), ec);
+    });
     return d;
   }();
-  return dir;
+  return *dir;
 }
 
 }  // namespace

@@ -137,7 +137,9 @@ TEST(StationProcess, RoundTripThroughTheProgram) {
   const std::string saved = readAll(station);
   EXPECT_NE(saved.find("\"format\": \"orbivex-station-1\""), std::string::npos) << saved;
   EXPECT_NE(saved.find("\"frequency\": 10368"), std::string::npos) << saved;
-  EXPECT_NE(saved.find("\"rxAntennaGain\": "), std::string::npos) << saved;
+  // The size was typed, so the size is what the file keeps.
+  EXPECT_NE(saved.find("\"rxAntennaSize\": 3,"), std::string::npos) << saved;
+  EXPECT_EQ(saved.find("\"rxAntennaGain\""), std::string::npos) << saved;
   EXPECT_NE(saved.find("\"powerWatts\": 100"), std::string::npos) << saved;
 
   // The next start shows them, and an end with nothing changed leaves the

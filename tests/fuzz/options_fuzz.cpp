@@ -1,0 +1,43 @@
+// Fuzz target: any bytes as a command line (words split at NUL bytes). The
+// options, the colour numbers, the key script and the Moon's place and time
+// are read as the program reads them; every message is one printable line
+// of at most 200 characters.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/key_script.h"
+#include "platform/outside_text.h"
+#include "fuzz_checks.h"
+#include "shell/options.h"
+#ifdef ORBIVEX_HAVE_EPHEMERIS
+#include "ephemeris/place.h"
+#include "ephemeris/utc_time.h"
+#endif
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace orbivex;
+  std::vector<std::string> words(1);
+  for (std::size_t i = 0; i < size; ++i) {
+    if (data[i] == 0)
+      words.emplace_back();
+    else
+      words.back() += static_cast<char>(data[i]);
+  }
+  const Options o = parseOptions(words);
+  fuzz::checkMessage(o.error, "options");
+  for (const std::string& c : o.colourArgs) {
+    const std::optional<int> colour = parseColourParameter(c);
+    if (colour && (*colour < 0 || *colour > 15)) fuzz::fail("colour " + std::to_string(*colour));
+  }
+  const KeyScript script = parseKeyScript(o.keys);
+  fuzz::checkMessage(script.error, "key script");
+#ifdef ORBIVEX_HAVE_EPHEMERIS
+  std::string error;
+  if (!o.moon.empty() && !parsePlace(o.moon, error)) fuzz::checkMessage(escapedMessage(error, o.moon), "--moon");
+  error.clear();
+  if (!o.at.empty() && !parseUtcTime(o.at, error)) fuzz::checkMessage(escapedMessage(error, o.at), "--at");
+#endif
+  return 0;
+}
