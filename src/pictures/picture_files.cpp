@@ -19,6 +19,9 @@ namespace {
 constexpr int kCellWidth = screen::kCellWidth;
 constexpr int kCellHeight = screen::kCellHeight;
 using CellPattern = GlyphPattern;
+// The colour of the text renderer's set pixels, and the glyph that sets all.
+constexpr std::uint8_t kInk = 15;
+constexpr std::uint8_t kFullBlock = 0xDB;
 
 struct FileCloser {
   void operator()(std::FILE* f) const {
@@ -47,7 +50,9 @@ std::uint8_t characterSeenAt(const VgaAdapter& vga, int column, int row) {
       }
     }
   }
-  if (!second) return 0;  // one colour: nothing drawn on it
+  // One colour: nothing drawn on it, but for a cell all in the renderer's ink
+  // (colour 15), which only the full block (DBh) makes: the insert cursor.
+  if (!second) return first == kInk ? kFullBlock : 0;
   CellPattern secondInk{};
   for (int j = 0; j < kCellHeight; ++j)
     secondInk[static_cast<std::size_t>(j)] = static_cast<std::uint8_t>(~firstInk[static_cast<std::size_t>(j)]);
