@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "display/attributes.h"
 #include "platform/platform.h"
 
 namespace orbivex {
@@ -19,7 +20,7 @@ struct DisplayState {
   // bottom-left, bottom-right, 16 scan lines each.
   std::array<std::array<std::uint8_t, 16>, 4> wideGlyph{};
   // Attribute of drawTextAttr: bits 0-3 a colour, bit 7 XOR drawing.
-  std::uint8_t textAttr = 0x1F;
+  std::uint8_t textAttr = attr::kStart;
   // Scan code of the last keystroke readKey returned.
   std::uint8_t lastScanCode = 0;
   // Error tones sounded so far (the scripted runs report it).

@@ -130,6 +130,12 @@ bool rescaledToUnit(FieldId f) {
 
 }  // namespace
 
+std::string rightAligned(int value, std::size_t width) {
+  std::string s = std::to_string(value);
+  if (s.size() < width) s.insert(0, width - s.size(), ' ');
+  return s;
+}
+
 std::string fixedText(long double value, int width, int decimals) {
   return fixedFromExpansion(expand(value), width, decimals);
 }

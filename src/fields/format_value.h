@@ -38,6 +38,10 @@ inline std::string formatValue(double value, FieldId f) { return formatValueInUn
 // text follows no unit.
 inline constexpr FieldId kPlainFormat = field::kStage1Loss;
 
+// A whole number right-aligned in `width` characters (the colour numbers,
+// the error code).
+std::string rightAligned(int value, std::size_t width);
+
 // At least `width` characters, right-aligned with leading blanks, with
 // exactly `decimals` decimals, rounded half away from zero on the value's
 // 18-significant-digit decimal expansion. A negative value keeps its "-"

@@ -77,12 +77,6 @@ constexpr int kMoonNoiseRow = 27;
 constexpr int kDistanceUnitColumn = 65;
 constexpr int kDistanceUnitRow = 23;
 
-std::string rightAligned(int value, std::size_t width) {
-  std::string s = std::to_string(value);
-  if (s.size() < width) s.insert(0, width - s.size(), ' ');
-  return s;
-}
-
 std::size_t at(FieldId f) { return static_cast<std::size_t>(f); }
 
 }  // namespace

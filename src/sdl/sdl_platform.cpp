@@ -34,7 +34,6 @@ static_assert(SDL_SCANCODE_SYSREQ == pckeys::usage::kSysReq &&
 static_assert(SDL_SCANCODE_LCTRL == pckeys::usage::kLeftCtrl && SDL_SCANCODE_RGUI == pckeys::usage::kRightGui);
 
 constexpr KeyCode kAltX{keychar::kNone, scan::kAltX};
-constexpr std::uint64_t kForever = std::numeric_limits<std::uint64_t>::max();
 // The longest single sleep; a longer wait is a loop of these.
 constexpr std::uint64_t kLongestSleepMicros = 60ULL * 1000000ULL;
 constexpr std::uint64_t kPumpIntervalMicros = 1000;
@@ -149,7 +148,7 @@ class SdlPlatform final : public Platform,
       }
       if (auto k = keys_.take()) return *k;
       if (endRequested()) return kAltX;
-      sleepUntil(kForever);
+      sleepUntil(kForeverMicros);
     }
   }
 

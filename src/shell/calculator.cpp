@@ -170,18 +170,14 @@ bool Calculator::dispatchKey(std::uint8_t ch, std::uint8_t key) {
   if (ch == 'A' || ch == 'B' || ch == 'D' || (ch >= 'F' && ch <= 'Z')) {
     if (!main) return true;
     if (nav_.entryPending) commit();
-    for (std::size_t k = 1; k < letterKey.size(); ++k)
-      if (letterKey[k] == static_cast<char>(ch)) {
-        nav_.currentField = letterField[k];
-        break;
-      }
+    if (const FieldId f = fieldOfLetter(static_cast<char>(ch))) nav_.currentField = f;
     editor_.fieldEntered = true;
     return true;
   }
   if (ch == 'C' || ch == 'h' || ch == 'l' || ch == 'y' || ch == 'r' || ch == 't') {
     if (!main) return true;
     switch (ch) {
-      case 'C': selectField(kStage1LossCelsius); break;
+      case 'C': selectField(fieldOfLetter('C')); break;
       case 'h': selectField(kStage1NoiseTemp); break;
       case 'l': selectField(kStage2NoiseTemp); break;
       case 'y': selectField(kStage3NoiseTemp); break;

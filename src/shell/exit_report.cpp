@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "display/attributes.h"
+#include "fields/format_value.h"
 
 namespace orbivex {
 
@@ -12,12 +13,6 @@ namespace {
 
 constexpr std::string_view kNeedsRuntimeMessage = "Needs DOS 4 or later, DOS 6 recommended   ";
 constexpr std::string_view kNeedsDisplayMessage = "Needs a VGA colour monitor. EGA won't do  ";
-
-std::string rightAligned(int value, std::size_t width) {
-  std::string s = std::to_string(value);
-  if (s.size() < width) s.insert(0, width - s.size(), ' ');
-  return s;
-}
 
 const char* errorName(int code) {
   switch (code) {
