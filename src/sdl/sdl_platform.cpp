@@ -342,3 +342,7 @@ class SdlPlatform final : public Platform,
 std::unique_ptr<Platform> makeSdlPlatform(const SdlOptions& options) { return std::make_unique<SdlPlatform>(options); }
 
 }  // namespace orbivex
+
+orbivex::Platform* orbivexMakeSdlPlatform(const orbivex::SdlOptions* options) {
+  return orbivex::makeSdlPlatform(*options).release();
+}
