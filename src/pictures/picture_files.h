@@ -12,10 +12,6 @@ namespace orbivex {
 // 640x480 8-bit RGB PNG with the palette applied; false on any I/O failure.
 bool writePicturePng(const VgaAdapter& vga, const std::string& path);
 
-// Reads a PNG written by writePicturePng (or any 8-bit RGB/RGBA PNG) into
-// packed RGB; false when the file is missing or not such a PNG.
-bool readPng(const std::string& path, int& width, int& height, std::vector<std::uint8_t>& rgb);
-
 // The character a person sees in a cell of the graphics picture: a glyph
 // drawn in any colour over any other colour. A cell showing one colour is
 // blank (00h), but for one all in colour 15, which reads as the full block

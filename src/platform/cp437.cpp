@@ -59,12 +59,6 @@ void appendUtf8(std::string& out, char32_t cp) {
   }
 }
 
-std::string cp437ToUtf8(std::uint8_t ch) {
-  std::string out;
-  appendUtf8(out, kCp437[ch]);
-  return out;
-}
-
 std::optional<char32_t> nextCodePoint(std::string_view s, std::size_t& i) {
   while (i < s.size()) {
     const auto b = static_cast<unsigned char>(s[i]);

@@ -194,15 +194,6 @@ std::uint8_t VgaAdapter::characterAt(int c, int r) const {
   return glyphOf(pattern).value_or(0);
 }
 
-std::string VgaAdapter::cellsText(int column, int row, int count) const {
-  std::string text;
-  for (int c = column; c < column + count; ++c) {
-    const std::uint8_t ch = characterAt(c, row);
-    text += ch == 0 ? ' ' : static_cast<char>(ch);
-  }
-  return text;
-}
-
 void VgaAdapter::setPaletteRegister(int reg, std::uint8_t value) {
   palette_[reg & 15] = value & 0x3F;
   damage_.all = true;

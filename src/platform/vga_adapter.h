@@ -68,8 +68,6 @@ class VgaAdapter {
   std::uint8_t readCharAtCursor() const { return characterAt(cursorColumn_, cursorRow_); }
   // The same recognition for any cell; 0 outside the screen.
   std::uint8_t characterAt(int column, int row) const;
-  // `count` cells of a row as recognised, 00h given as a blank.
-  std::string cellsText(int column, int row, int count) const;
 
   // --- palette (1000h, 1001h) ---
   void setPaletteRegister(int reg, std::uint8_t value);

@@ -17,6 +17,7 @@
 #include "fields/format_value.h"
 #include "fields/navigation.h"
 #include "shell/calculator.h"
+#include "support/picture_reading.h"
 
 namespace orbivex {
 namespace {
@@ -28,7 +29,7 @@ struct Screen {
     display.captureRomFont();
     platform.vga().setVideoMode(VgaAdapter::kGraphicsMode);
   }
-  std::string cells(int column, int row, int count) const { return platform.vga().cellsText(column, row, count); }
+  std::string cells(int column, int row, int count) const { return test_support::cellsText(platform.vga(), column, row, count); }
   // Colour indexes found in a span of cells of one row, as a bit set.
   std::uint32_t colours(int column, int row, int count) const {
     std::uint32_t set = 0;

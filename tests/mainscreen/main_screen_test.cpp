@@ -13,6 +13,7 @@
 #include "help/help_text.h"
 #include "help/help_viewer.h"
 #include "shell/session.h"
+#include "support/picture_reading.h"
 
 namespace orbivex::testing {
 namespace {
@@ -218,7 +219,7 @@ TEST(MainScreen, PicturesMatchTheirGoldens) {
     const std::string actual = std::string(ORBIVEX_TEST_OUTPUT_DIR) + "/" + c.name + "-ACTUAL.png";
     int w = 0, h = 0;
     std::vector<std::uint8_t> golden;
-    const bool have = readPng(expected, w, h, golden);
+    const bool have = test_support::readPng(expected, w, h, golden);
     const std::vector<std::uint8_t> got = s->platform.vga().renderRgb();
     if (!have || w != VgaAdapter::kWidth || h != VgaAdapter::kHeight || golden != got) {
       std::size_t differing = 0;

@@ -10,6 +10,7 @@
 #include "headless/headless_platform.h"
 #include "pictures/picture_files.h"
 #include "platform/key_script.h"
+#include "support/picture_reading.h"
 
 namespace orbivex {
 namespace {
@@ -29,7 +30,7 @@ TEST(PictureFiles, PngHoldsExactlyThePicture) {
   ASSERT_TRUE(writePicturePng(p.vga(), path));
   int w = 0, h = 0;
   std::vector<std::uint8_t> rgb;
-  ASSERT_TRUE(readPng(path, w, h, rgb));
+  ASSERT_TRUE(test_support::readPng(path, w, h, rgb));
   EXPECT_EQ(w, 640);
   EXPECT_EQ(h, 480);
   EXPECT_EQ(rgb, p.vga().renderRgb());
