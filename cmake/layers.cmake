@@ -23,7 +23,7 @@ set(ORBIVEX_LAYER_TABLE
   "sdl         | native        | platform posix"
   "web         | web           | platform"
   "ephemeris   | native        |"
-  "help        | native web    | platform display"
+  "help        | native web    | platform display generated"
   "doppler     | native web    | calc fields platform display"
   "mainscreen  | native web    | calc fields platform display"
   "shell       | native web    | calc fields platform posix display help doppler mainscreen ephemeris"
@@ -186,4 +186,6 @@ macro(orbivex_common_layers)
   foreach(layer help doppler mainscreen)
     orbivex_layer(NAME ${layer})
   endforeach()
+  # The help's closing title shows the release day of the version.
+  target_link_libraries(orbivex_help PRIVATE orbivex_version)
 endmacro()

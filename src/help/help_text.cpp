@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 
+#include "generated/orbivex_version.h"
+
 namespace orbivex {
 
 namespace {
@@ -156,6 +158,37 @@ constexpr std::array<HelpLine, kHelpRecordCount> padRecords(
   }
   return records;
 }
+
+// "orbivex team, " and the release day, blank-padded to a title's width.
+constexpr std::array<char, kTopicTitleWidth> closingTitle() {
+  constexpr std::string_view team = "orbivex team, ";
+  constexpr std::string_view day = kOrbivexReleaseDay;
+  static_assert(team.size() + day.size() <= static_cast<std::size_t>(kTopicTitleWidth), "closing title too long");
+  std::array<char, kTopicTitleWidth> title{};
+  title.fill(' ');
+  std::copy(team.begin(), team.end(), title.begin());
+  std::copy(day.begin(), day.end(), title.begin() + static_cast<std::ptrdiff_t>(team.size()));
+  return title;
+}
+constexpr std::array<char, kTopicTitleWidth> kClosingTitle = closingTitle();
+
+}  // namespace
+
+constexpr std::array<std::string_view, kTopicTitleCount + 1> helpTopicTitles = {
+    "",
+    "Brief description         ",
+    "Entering new data         ",
+    "Noise figure definition   ",
+    "Cascade noise figure      ",
+    "Other input data          ",
+    "Bandwidth, antennas, power",
+    "Line of sight path results",
+    "EME path results          ",
+    "Distribution etc.         ",
+    std::string_view(kClosingTitle.data(), kClosingTitle.size()),
+};
+
+namespace {
 
 constexpr bool titlesHaveTheirWidth() {
   for (std::size_t t = 1; t < helpTopicTitles.size(); ++t)

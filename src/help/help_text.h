@@ -34,20 +34,8 @@ inline constexpr std::array<int, 11> titleAfterLines = {0, 12, 19, 33, 38, 51, 6
 inline constexpr std::array<int, 11> helpTitleLines = {0, 14, 22, 37, 43, 57, 67, 77, 90, 108, 119};
 
 // Topic titles 1..10 (index 0 unused), 26 characters each. Title 10 closes
-// the text with the authors and a date.
-inline constexpr std::array<std::string_view, kTopicTitleCount + 1> helpTopicTitles = {
-    "",
-    "Brief description         ",
-    "Entering new data         ",
-    "Noise figure definition   ",
-    "Cascade noise figure      ",
-    "Other input data          ",
-    "Bandwidth, antennas, power",
-    "Line of sight path results",
-    "EME path results          ",
-    "Distribution etc.         ",
-    "orbivex team, 22 Dec 2026 ",
-};
+// the text with the authors and the day the version was released.
+extern const std::array<std::string_view, kTopicTitleCount + 1> helpTopicTitles;
 
 // The stored lines 0..107 of the help body. Each is 77 characters,
 // blank-padded, with a length of 77.

@@ -1,6 +1,7 @@
 // The help text as built at start-up: its 120-line structure, the stored
 // lines it is made of, and the facts each part must carry.
 
+#include "generated/orbivex_version.h"
 #include "help/help_text.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +58,8 @@ TEST(HelpText, TitlesStandOnTheirLinesFollowedByBlanks) {
   EXPECT_EQ(lines[119], padded(std::string(helpTopicTitles[10]), 77));
   EXPECT_NE(lines[119].find("orbivex team"), std::string::npos) << "got: " << lines[119];
   EXPECT_TRUE(std::regex_search(lines[119], std::regex("\\b(19|20)[0-9]{2}\\b"))) << "no year in: " << lines[119];
+  // The day is the version's release day, written once in cmake/version.cmake.
+  EXPECT_EQ(lines[119].substr(0, 26), padded(std::string("orbivex team, ") + kOrbivexReleaseDay, 26));
   for (int t = 1; t <= 10; ++t) EXPECT_EQ(helpTopicTitles[static_cast<std::size_t>(t)].size(), 26u) << "title " << t;
 }
 
