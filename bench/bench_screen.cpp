@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Speed of the text renderer, the commit with its full redraw, and whole
 // keystrokes and start-ups of the calculator on the headless back end.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Speed of one row of the results trace, to set against a commit's
 // recalculation with its redraw (bench_screen.cpp).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Speed and size of the browser build, measured in Debian's headless
 // Chromium: the .wasm's size, page load to first frame, key to changed
 // canvas, the idle CPU of all the browser's processes with the cursor

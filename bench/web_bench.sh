@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds the browser version and measures it in headless Chromium (see
 # bench/web_bench.js for what and how).
 set -euo pipefail

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Reads the includes of every .cpp and .h in src/${LAYER} and refuses
 #  - a quoted include that does not begin with the layer's own folder or one
 #    in SEES (the layers cmake/layers.cmake lets it see),

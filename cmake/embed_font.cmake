@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Turns the binary glyph table into a C++ array definition.
 file(READ ${IN} hex HEX)
 string(LENGTH "${hex}" len)

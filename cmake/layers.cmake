@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # A folder under src/ is a layer, and a layer is one static library. The table
 # below is the one place the layer graph is written; the native and the
 # browser build both read it.
@@ -22,19 +23,22 @@ set(ORBIVEX_LAYER_TABLE
   "headless    | native        | platform posix"
   "sdl         | native        | platform posix"
   "web         | web           | platform"
-  "ephemeris   | native        |"
+  "ephemeris   | native web    |"
   "help        | native web    | platform display generated"
   "doppler     | native web    | calc fields platform display"
   "mainscreen  | native web    | calc fields platform display"
-  "shell       | native web    | calc fields platform posix display help doppler mainscreen ephemeris"
-  "main        | native web    | calc fields platform posix display pictures headless sdl web ephemeris help doppler mainscreen shell generated"
+  "announce    | native web    | calc fields platform"
+  "shell       | native web    | calc fields platform posix display help doppler mainscreen announce ephemeris"
+  "main        | native web    | calc fields platform posix display pictures headless sdl web ephemeris help doppler mainscreen announce shell generated"
 )
 
 # Files that only one build takes; every other .cpp of a layer's folder is in
 # both. A file of a layer that a build leaves out is not compiled there.
 set(ORBIVEX_NATIVE_ONLY_FILES
   main/main.cpp
-  shell/run_report.cpp shell/station_io.cpp shell/moon_inputs.cpp shell/csv_trace.cpp)
+  # The lunar theory rests on libnova; the page has an ephemeris of its own.
+  ephemeris/moon.cpp
+  shell/run_report.cpp shell/station_io.cpp shell/csv_trace.cpp)
 set(ORBIVEX_WEB_ONLY_FILES
   main/web_main.cpp
   # Quad-precise expl and logl: native long double has them from the C library.
@@ -183,7 +187,9 @@ macro(orbivex_common_layers)
     orbivex_layer(NAME ${layer})
   endforeach()
     target_sources(orbivex_platform PRIVATE ${FONT_CPP})
-  foreach(layer help doppler mainscreen)
+  # The calculator in words sits beside the screens: it reads the fields'
+  # values and texts, not the picture.
+  foreach(layer help doppler mainscreen announce)
     orbivex_layer(NAME ${layer})
   endforeach()
   # The help's closing title shows the release day of the version.

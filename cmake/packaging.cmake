@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The Debian package, built by `cpack -G DEB` in a configured build folder
 # (scripts/build-deb.sh does the whole run). Included from
 # packaging/CMakeLists.txt, which sets the summary and the maintainer.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The layer rule's own test (ctest: layer_rule). Each probe is a real source
 # file of a layer with one include added that the rule must refuse; the
 # check of cmake/check_includes.cmake runs on a copy of that file and has to

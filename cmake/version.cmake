@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The version is written once, in project() of the top-level CMakeLists.txt.
 # The program reads it from a generated header; the manual page, the desktop
 # entry, the AppStream metainfo and the package take it from PROJECT_VERSION.

@@ -1,8 +1,9 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The browser build: the calculator compiled to WebAssembly by emscripten
 # (configure with emcmake; scripts/build-web.sh does) and the page that runs
 # it, in one folder that any static web server can serve. The layers are the
 # native ones without what rests on native libraries (PNG pictures, JSON
-# reports and station files, the ephemeris) and with the browser back end
+# reports and station files, the lunar theory) and with the browser back end
 # in place of the window and the headless one.
 
 set(ORBIVEX_SITE_DIR ${CMAKE_BINARY_DIR}/site CACHE PATH "Folder that receives the page, the .js and the .wasm")
@@ -16,6 +17,10 @@ add_compile_options(-fexceptions)
 set(ORBIVEX_BUILD web)
 orbivex_common_layers()
 orbivex_layer(NAME web)
+# Of the ephemeris layer the page has the readers of places and times and
+# the echo Doppler; the Moon itself comes from the page's own ephemeris, in
+# JavaScript.
+orbivex_layer(NAME ephemeris)
 orbivex_layer(NAME shell)
 # The station kept in the page is read with the JSON library of the native
 # build, a header-only one: its own folder only, not the host's system
@@ -40,10 +45,10 @@ target_link_options(orbivex PRIVATE
   -fexceptions
   "SHELL:--js-library ${WEB_GLUE}"
   # The program's waits block; asyncify lets them yield to the browser,
-  # saving the call stack of each wait. The most one saves is 364 bytes (a
-  # rejected entry's tone on the Doppler screen; the help viewer's waits,
-  # its export's tone included, 312), measured by tests/web/asyncify.test.js,
-  # which also asks for 4x room: 4096 bytes leave 11x.
+  # saving the call stack of each wait. The most one saves is 432 bytes (the
+  # help viewer's waits, its export's tone included; a rejected entry's tone
+  # 412), measured by tests/web/asyncify.test.js, which also asks for 4x
+  # room: 4096 bytes leave 9x.
   -sASYNCIFY
   -sASYNCIFY_IMPORTS=['jsSleep']
   -sASYNCIFY_STACK_SIZE=4096
@@ -59,11 +64,33 @@ set_target_properties(orbivex PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY $
 
 # The page, its script and its style sheet.
 set(PAGE_OUTPUTS)
-foreach(page_file index.html orbivex.css page.js)
+foreach(page_file index.html orbivex.css page.js moon.js announce.js)
   add_custom_command(
     OUTPUT ${ORBIVEX_SITE_DIR}/${page_file}
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/${page_file} ${ORBIVEX_SITE_DIR}/${page_file}
     DEPENDS ${CMAKE_SOURCE_DIR}/web/${page_file})
   list(APPEND PAGE_OUTPUTS ${ORBIVEX_SITE_DIR}/${page_file})
 endforeach()
+# The page's Moon ephemeris: astronomy-engine for the Moon's direction, hour
+# angle and apsides, astronomia's ELP/MPP02 for its distance (both MIT
+# licence, kept at the head of each file), at the versions
+# tools/page_ephemeris/package-lock.json pins. npm installs them into the build
+# tree; the browser script of the one and a bundle of the other's lunar
+# theory are written beside the page, which fetches nothing at run time.
+find_program(NPM_PROGRAM npm REQUIRED)
+find_program(NODE_PROGRAM NAMES node nodejs REQUIRED)
+set(EPHEMERIS_NODE_DIR ${CMAKE_BINARY_DIR}/ephemeris-node)
+set(EPHEMERIS_LOCK ${CMAKE_SOURCE_DIR}/tools/page_ephemeris/package-lock.json)
+add_custom_command(
+  OUTPUT ${ORBIVEX_SITE_DIR}/astronomy.js ${ORBIVEX_SITE_DIR}/elp.js
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${EPHEMERIS_NODE_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/tools/page_ephemeris/package.json ${EPHEMERIS_LOCK} ${EPHEMERIS_NODE_DIR}
+  COMMAND ${NPM_PROGRAM} --prefix ${EPHEMERIS_NODE_DIR} ci --no-audit --no-fund --loglevel=error
+  COMMAND ${CMAKE_COMMAND} -E copy ${EPHEMERIS_NODE_DIR}/node_modules/astronomy-engine/astronomy.browser.min.js
+          ${ORBIVEX_SITE_DIR}/astronomy.js
+  COMMAND ${NODE_PROGRAM} ${CMAKE_SOURCE_DIR}/tools/page_ephemeris/bundle.js ${EPHEMERIS_NODE_DIR}/node_modules
+          ${ORBIVEX_SITE_DIR}/elp.js
+  DEPENDS ${CMAKE_SOURCE_DIR}/tools/page_ephemeris/package.json ${EPHEMERIS_LOCK} ${CMAKE_SOURCE_DIR}/tools/page_ephemeris/bundle.js
+  COMMENT "Installing the page's Moon ephemeris")
+list(APPEND PAGE_OUTPUTS ${ORBIVEX_SITE_DIR}/astronomy.js ${ORBIVEX_SITE_DIR}/elp.js)
 add_custom_target(page ALL DEPENDS ${PAGE_OUTPUTS})

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds the Debian package of orbivex: a Release build of the program alone
 # in build-deb/ (or the folder given), compiled with Debian's hardening flags,
 # then `cpack -G DEB`. Prints the path of the .deb as its last line.

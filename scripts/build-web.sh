@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds the browser version of orbivex into build-web/site/: index.html,
 # its style sheet and script, orbivex.js and orbivex.wasm. The folder is
 # self-contained; any static web server can serve it.

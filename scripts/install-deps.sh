@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Installs the Debian packages a build needs that this machine lacks.
 # Usage: scripts/install-deps.sh [run|test|web|webtest]
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config libpng-dev nlohmann-json3-dev libsdl2-dev libnova-dev)
 case "${1:-run}" in
-  # The browser build; its tests drive Debian's Chromium from node.
-  web) packages=(cmake ninja-build emscripten nodejs python3 nlohmann-json3-dev) ;;
-  webtest) packages=(cmake ninja-build emscripten nodejs chromium nlohmann-json3-dev)
+  # The browser build; its tests drive Debian's Chromium and Firefox ESR from node.
+  # npm installs the page's pinned Moon ephemeris into the build tree.
+  web) packages=(cmake ninja-build emscripten nodejs python3 nlohmann-json3-dev)
+    command -v npm >/dev/null || packages+=(npm) ;;
+  webtest) packages=(cmake ninja-build emscripten nodejs chromium firefox-esr nlohmann-json3-dev)
     # A node from elsewhere (NodeSource's nodejs) brings its own npm.
     command -v npm >/dev/null || packages+=(npm) ;;
 esac

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Regenerates assets/vga8x16.bin: the 256 glyphs (16 bytes each, code page 437
 # order) of the standard VGA 8x16 font that Debian's console-data package ships.
 # The PSF1 file is a 4-byte header (magic 36 04, mode, height 16) followed by

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Writes the key fuzzer's seed corpus: each seed is a key sequence, one byte
 per key, the byte being the key's index in the fuzzer's key table."""
 import pathlib

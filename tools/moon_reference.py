@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The Moon from a second, independent ephemeris (PyEphem, Debian's
 python3-ephem) at random places and times, as a table the Moon tests set
 the program's own ephemeris against.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The page round the calculator: hands the colour parameters of the address
 // (?bg=12&bar=3) to the program as its command line, scales the canvas by
 // whole factors to fit the window, keeps the keyboard on the canvas and
@@ -11,6 +12,7 @@
   const endedText = document.getElementById('ended-text');
   const again = document.getElementById('again');
   const defaults = document.getElementById('defaults');
+  const notice = document.getElementById('notice');
   // Where the program keeps the station between visits.
   const stationKey = 'orbivex-station';
 
@@ -30,7 +32,8 @@
     const frameWidth = geometry.width + 2 * geometry.borderX;
     const frameHeight = geometry.height + 2 * geometry.borderY;
     const ratio = window.devicePixelRatio || 1;
-    const below = keys.offsetHeight + ended.offsetHeight + 24;
+    const notes = document.getElementById('moon-notes');
+    const below = keys.offsetHeight + ended.offsetHeight + (notes ? notes.offsetHeight : 0) + 24;
     const room = Math.min((document.documentElement.clientWidth * ratio) / frameWidth,
                           ((window.innerHeight - below) * ratio) / frameHeight);
     const scale = Math.max(1, Math.floor(room));
@@ -45,7 +48,9 @@
     if (ended.hidden) canvas.focus({preventScroll: true});
   }
   document.addEventListener('mousedown', (e) => {
-    if (e.target !== again && e.target !== defaults) {
+    // The page's own controls keep the mouse; elsewhere it gives the
+    // keyboard back to the picture.
+    if (!e.target.closest('button, input, label')) {
       e.preventDefault();
       focusCanvas();
     }
@@ -59,20 +64,44 @@
   }
   again.addEventListener('click', () => window.location.reload());
   // Forget the kept station and start again from the built-in values.
-  defaults.addEventListener('click', () => {
+  function startFromDefaults() {
     try {
       window.localStorage.removeItem(stationKey);
     } catch (e) {
       // No storage: there is nothing kept to forget.
     }
     window.location.reload();
+  }
+  defaults.addEventListener('click', startFromDefaults);
+  // While the calculator runs every key is its own; once it has ended, D is
+  // the keyboard's way to the defaults (Enter presses the focused Start again).
+  document.addEventListener('keydown', (e) => {
+    if (ended.hidden || e.ctrlKey || e.altKey || e.metaKey) return;
+    if (e.key === 'd' || e.key === 'D') {
+      e.preventDefault();
+      startFromDefaults();
+    }
   });
+
+  // A short word on the key line when the help export has been handed to
+  // the browser: the picture itself shows nothing of it.
+  let noticeTimer = 0;
+  function showNotice(text) {
+    notice.textContent = text;
+    clearTimeout(noticeTimer);
+    noticeTimer = setTimeout(() => {
+      notice.textContent = '';
+    }, 8000);
+  }
 
   window.Module = {
     arguments: colourArgs,
     canvas: canvas,
     onOrbivexBorder(red, green, blue) {
       frame.style.backgroundColor = 'rgb(' + red + ',' + green + ',' + blue + ')';
+    },
+    onOrbivexDownload(name) {
+      showNotice(name + ' offered as a download');
     },
     onOrbivexEnded() {
       showEnd('The calculator has ended.');

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Antenna model: gain from size and size from gain for a dish or a Yagi,
 // beamwidths, and the gain and size ranges that follow the frequency.

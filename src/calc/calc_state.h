@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The values of the link calculation that live between two recalculations
 // besides the fields themselves.

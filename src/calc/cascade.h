@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The three-stage receiving chain: noise figure / noise temperature pairs,
 // the stage-1 loss at its own physical temperature, the Friis cascade, the

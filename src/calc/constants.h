@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Constants of the link arithmetic, in the precision the calculator has
 // always used them; its figures are reproducible to the last digit shown

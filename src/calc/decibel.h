@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Decibel conversions shared by every link calculation. The constants are the
 // truncated decimal values the calculator has always used; keeping them

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The EME Doppler shift of a station's own echo: the raw shift from the
 // station latitude, the Moon's declination and hour angle, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Arithmetic faults. An invalid operation, a division by zero or an overflow
 // in any step of the link arithmetic ends the program with run-time error

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The whole numeric state of the calculator: one 64-bit real per on-screen
 // value, addressed by its field id, and the names of those ids.

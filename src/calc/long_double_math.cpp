@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The natural exponential and logarithm of long double for the browser
 // build. WebAssembly's long double is a 128-bit quad computed in software,
 // and the C library of the toolchain implements expl and logl for it by the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Text attributes of drawTextAttr: bits 0-3 a colour index, bit 7 draws by
 // XOR onto what is there (so text on a bar of colour 3 shows 3 XOR colour).

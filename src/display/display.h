@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Text output on the 80x30 grid of the 640x480 16-colour picture, reading
 // characters back from it, keys and the error tone. Columns and rows count

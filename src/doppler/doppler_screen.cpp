@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "doppler/doppler_screen.h"
 #include "doppler/doppler_text.h"
 
@@ -71,28 +72,33 @@ void DopplerScreen::open() {
   recalculate();
 }
 
-void DopplerScreen::recalculate() {
+CommitOutcome DopplerScreen::recalculate() {
   using namespace field;
   const FieldId f = nav.currentField;
   assert(f >= kFirstDopplerInput && f <= kLastDopplerInput);
   // The same commit as the main screen's, against the Doppler limits texts.
   const std::string typed = display.readScreenText(fieldColumn[at(f)] - 1, fieldRow[at(f)], 6);
   nav.entryPending = true;
-  const bool refused = commitEntry(fields, monitor, f, typed) == CommitOutcome::Refused;
+  const CommitOutcome outcome = commitEntry(fields, monitor, f, typed);
+  const bool refused = outcome == CommitOutcome::Refused;
   if (refused) display.errorTone();
+  refresh(refused ? Recalculation::Refused : Recalculation::Doppler);
+  return outcome;
+}
 
+void DopplerScreen::refresh(Recalculation told) {
+  using namespace field;
   FieldValues& v = fields.fieldValues;
   monitor.begin();
   computeDoppler(v, calc.wavelength);
   const double sum = dopplerSum(v);
   monitor.end(Step::Doppler, {v[kRawShift], v[kCorrection], sum});
-  if (observer && *observer) (*observer)(fields, calc, refused ? Recalculation::Refused : Recalculation::Doppler);
+  if (observer && *observer) (*observer)(fields, calc, told);
 
   // Inputs not under the cursor and both results orange, the current input white.
   display.setTextAttr(attr::kInputField);
   for (FieldId g = kFirstDopplerInput; g <= kCorrection; ++g) {
-    std::string text = formatValue(v[at(g)], g);
-    if (text.size() > 7) text.resize(7);
+    const std::string text = shownValue(v[at(g)], g);
     if (g == nav.currentField)
       display.drawText(fieldColumn[at(g)], fieldRow[at(g)], text);
     else

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The EME Doppler screen (F5): station latitude, Moon declination, Moon
 // hour angle and lunar month day as inputs; the raw shift of the station's
@@ -9,6 +10,7 @@
 #include "calc/calc_state.h"
 #include "calc/fault_check.h"
 #include "display/display.h"
+#include "fields/commit.h"
 #include "fields/field_table.h"
 #include "fields/navigation.h"
 #include "fields/recalculation.h"
@@ -32,8 +34,13 @@ struct DopplerScreen {
   // Commits the current Doppler input from its six cells, or sounds the
   // error tone and keeps the old value; then recomputes the two results and
   // redraws the six fields and the sum. The entry stays pending: the commit's
-  // read-back of the cells marks it so, and nothing here clears it.
-  void recalculate();
+  // read-back of the cells marks it so, and nothing here clears it. Says
+  // whether the entry was stored.
+  CommitOutcome recalculate();
+  // Recomputes the two results from the stored inputs and redraws the six
+  // fields and the sum, committing nothing (inputs stored from outside the
+  // keyboard); the observer is told `told`.
+  void refresh(Recalculation told = Recalculation::Doppler);
 };
 
 }  // namespace orbivex

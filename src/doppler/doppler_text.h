@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The two paragraphs of explanation on the Doppler screen: 13 lines of 77
 // characters, drawn from column 1, rows 15..22 and 24..28.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "ephemeris/moon.h"
 
 #include <libnova/dynamical_time.h>
@@ -53,9 +54,6 @@ constexpr double kFullSeries = 0.0;
 // to a thousandth of a metre per second.
 constexpr double kRangeRateHalfStepDays = 30.0 / 86400.0;
 constexpr double kSecondsPerDay = 86400.0;
-
-// Exact by the definition of the metre.
-constexpr double kSpeedOfLightMetresPerSecond = 299792458.0;
 
 double sinDeg(double degrees) { return std::sin(degrees * kRadiansPerDegree); }
 double cosDeg(double degrees) { return std::cos(degrees * kRadiansPerDegree); }
@@ -235,11 +233,6 @@ double lastApogeeBefore(double julianDay) {
   // Not reached for any date the lunar theory covers; the farthest sample
   // is the best answer there is.
   return fallback;
-}
-
-double echoDopplerHz(const MoonView& view, double frequencyMHz) {
-  const double rate = view.rangeRateKmPerSecond * 1000.0;
-  return -2.0 * rate / kSpeedOfLightMetresPerSecond * frequencyMHz * 1e6;
 }
 
 MoonView moonView(GeoPosition station, double julianDay) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The Moon as a station sees it at one moment, from libnova's lunar theory
 // (ELP 2000-82B): the values an EME station needs for the distance of the

@@ -1,7 +1,7 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "ephemeris/place.h"
 
-#include <locale>
-#include <sstream>
+#include <cstdlib>
 
 namespace orbivex {
 namespace {
@@ -33,14 +33,12 @@ std::optional<double> parseDegrees(std::string_view text) {
     }
   }
   if (!digit) return std::nullopt;
-  // The classic locale reads the point as the decimal separator whatever the
-  // user's locale says.
-  std::istringstream in{std::string(text)};
-  in.imbue(std::locale::classic());
-  double value = 0.0;
-  in >> value;
-  if (!in) return std::nullopt;
-  return value;
+  // The text is now a plain decimal number; strtod reads it with the point
+  // as the separator, as the program never leaves the "C" locale it starts
+  // in. (A string stream would do the same and bring the whole locale
+  // machinery into the browser build, a third of its size.)
+  const std::string digits(text);
+  return std::strtod(digits.c_str(), nullptr);
 }
 
 }  // namespace

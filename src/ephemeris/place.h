@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A station's place on the Earth, given as a Maidenhead locator or as
 // decimal latitude and longitude.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "ephemeris/utc_time.h"
 
 #include <cmath>
@@ -63,7 +64,7 @@ std::string utcText(double julianDay) {
   const long long day = dayOfYear - (153 * monthFromMarch + 2) / 5 + 1;
   const long long month = monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9;
   const long long year = yearOfCycle + cycle * 400 + (month <= 2 ? 1 : 0);
-  char text[40];
+  char text[128];
   std::snprintf(text, sizeof text, "%04lld-%02lld-%02lldT%02lld:%02lld:%02lldZ", year, month, day, secondOfDay / 3600,
                 secondOfDay / 60 % 60, secondOfDay % 60);
   return text;

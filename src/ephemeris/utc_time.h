@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Moments in time as Julian days on the UTC scale (the day count that
 // starts at noon, 4713 BC; 2451545.0 is 2000-01-01 12:00 UTC).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The commit of a typed entry: the text of a field, checked against the
 // field's limits text and stored, or refused.

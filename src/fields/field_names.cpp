@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "fields/field_names.h"
 
 #include <array>
@@ -7,54 +8,54 @@ namespace orbivex {
 namespace {
 
 constexpr std::array<FieldName, field::kLastField + 1> kNames = {{
-    {"", ""},
-    {"stage1InputLoss", "dB"},
-    {"stage1LossTemperature", "degC"},
-    {"stage1NoiseFigure", "dB"},
-    {"stage1NoiseTemperature", "K"},
-    {"stage1Gain", "dB"},
-    {"stage2InputLoss", "dB"},
-    {"stage2NoiseFigure", "dB"},
-    {"stage2NoiseTemperature", "K"},
-    {"stage2Gain", "dB"},
-    {"stage3InputLoss", "dB"},
-    {"stage3NoiseFigure", "dB"},
-    {"stage3NoiseTemperature", "K"},
-    {"stage3Gain", "dB"},
-    {"antennaTemperature", "K"},
-    {"rxAntennaGain", "dBi"},
-    {"txAntennaGain", "dBi"},
-    {"rxAntennaSize", "m"},
-    {"txAntennaSize", "m"},
-    {"bandwidth", "Hz"},
-    {"frequency", "MHz"},
-    {"powerDbm", "dBm"},
-    {"powerWatts", "W"},
-    {"pathDistance", "km"},
-    {"moonDistance", "km"},
-    {"cascadeNoiseFigure", "dB"},
-    {"cascadeNoiseTemperature", "K"},
-    {"systemTemperature", "K"},
-    {"mds", "dBm"},
-    {"rangeFor10dbSnr", "km"},
-    {"pathSnr", "dB"},
-    {"pathSignal", "dBm"},
-    {"emeSnr", "dB"},
-    {"emePathLoss", "dB"},
-    {"emeSignal", "dBm"},
-    {"moonNoiseSnrLoss", "dB"},
-    {"mdsVolts", "V"},
-    {"overallGain", "dB"},
-    {"pathSignalVolts", "V"},
-    {"emeSignalVolts", "V"},
-    {"rxBeamwidth", "deg"},
-    {"txBeamwidth", "deg"},
-    {"stationLatitude", "deg"},
-    {"moonDeclination", "deg"},
-    {"moonHourAngle", "deg"},
-    {"lunarMonthDay", "day"},
-    {"rawDopplerShift", "Hz"},
-    {"dopplerCorrection", "Hz"},
+    {"", "", ""},
+    {"stage1InputLoss", "dB", "First stage input loss"},
+    {"stage1LossTemperature", "degC", "First stage loss temperature"},
+    {"stage1NoiseFigure", "dB", "First stage noise figure"},
+    {"stage1NoiseTemperature", "K", "First stage noise temperature"},
+    {"stage1Gain", "dB", "First stage gain"},
+    {"stage2InputLoss", "dB", "Second stage input loss"},
+    {"stage2NoiseFigure", "dB", "Second stage noise figure"},
+    {"stage2NoiseTemperature", "K", "Second stage noise temperature"},
+    {"stage2Gain", "dB", "Second stage gain"},
+    {"stage3InputLoss", "dB", "Third stage input loss"},
+    {"stage3NoiseFigure", "dB", "Third stage noise figure"},
+    {"stage3NoiseTemperature", "K", "Third stage noise temperature"},
+    {"stage3Gain", "dB", "Third stage gain"},
+    {"antennaTemperature", "K", "Antenna temperature"},
+    {"rxAntennaGain", "dBi", "RX antenna gain"},
+    {"txAntennaGain", "dBi", "TX antenna gain"},
+    {"rxAntennaSize", "m", "RX antenna size"},
+    {"txAntennaSize", "m", "TX antenna size"},
+    {"bandwidth", "Hz", "Bandwidth"},
+    {"frequency", "MHz", "Frequency"},
+    {"powerDbm", "dBm", "Power"},
+    {"powerWatts", "W", "Power in watts"},
+    {"pathDistance", "km", "Path distance"},
+    {"moonDistance", "km", "Distance to the Moon"},
+    {"cascadeNoiseFigure", "dB", "Overall noise figure"},
+    {"cascadeNoiseTemperature", "K", "Overall noise temperature"},
+    {"systemTemperature", "K", "System temperature"},
+    {"mds", "dBm", "MDS"},
+    {"rangeFor10dbSnr", "km", "Range for 10 dB SNR"},
+    {"pathSnr", "dB", "Path SNR"},
+    {"pathSignal", "dBm", "Path signal"},
+    {"emeSnr", "dB", "EME SNR"},
+    {"emePathLoss", "dB", "EME path loss"},
+    {"emeSignal", "dBm", "EME signal"},
+    {"moonNoiseSnrLoss", "dB", "SNR loss to Moon noise"},
+    {"mdsVolts", "V", "MDS in volts"},
+    {"overallGain", "dB", "Overall gain"},
+    {"pathSignalVolts", "V", "Path signal in volts"},
+    {"emeSignalVolts", "V", "EME signal in volts"},
+    {"rxBeamwidth", "deg", "RX beamwidth"},
+    {"txBeamwidth", "deg", "TX beamwidth"},
+    {"stationLatitude", "deg", "Station latitude"},
+    {"moonDeclination", "deg", "Moon declination"},
+    {"moonHourAngle", "deg", "Moon hour angle"},
+    {"lunarMonthDay", "day", "Lunar month day"},
+    {"rawDopplerShift", "Hz", "Raw Doppler shift"},
+    {"dopplerCorrection", "Hz", "Doppler correction"},
 }};
 
 }  // namespace
@@ -93,6 +94,15 @@ std::string_view antennaTypeName(AntennaType type) {
   switch (type) {
     case AntennaType::Dish: return "dish";
     case AntennaType::Yagi: return "yagi";
+    case AntennaType::Other: return "other";
+  }
+  return "";
+}
+
+std::string_view antennaTypeWords(AntennaType type) {
+  switch (type) {
+    case AntennaType::Dish: return "dish";
+    case AntennaType::Yagi: return "Yagi";
     case AntennaType::Other: return "other";
   }
   return "";

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The names of the fields outside the screens: the keys of a station file
-// and the columns of a results trace, with the unit each value is stored in.
+// and the columns of a results trace, with the unit each value is stored in,
+// and the name said to a listener.
 
 #include <optional>
 #include <string_view>
@@ -12,6 +14,7 @@ namespace orbivex {
 struct FieldName {
   std::string_view name;  // camelCase, unique
   std::string_view unit;  // the unit the value is stored in
+  std::string_view words;  // the name written out for a listener
 };
 
 // Name and unit of every field 1..47.
@@ -27,5 +30,7 @@ FieldId pairedField(FieldId f);
 // The names of the antenna types as the station files write them.
 std::string_view antennaTypeName(AntennaType type);
 std::optional<AntennaType> antennaTypeByName(std::string_view name);
+// ... and as they are said to a listener.
+std::string_view antennaTypeWords(AntennaType type);
 
 }  // namespace orbivex

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Where every field sits on the screen, the selection letters, the unit
 // texts, and the mutable state of the fields: their values, their limits

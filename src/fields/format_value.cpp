@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "fields/format_value.h"
 
 #include <array>
@@ -141,7 +142,7 @@ std::string fixedText(long double value, int width, int decimals) {
 }
 
 ShownValue formatValueInUnit(double value, FieldId f) {
-  ShownValue shownValue;
+  ShownValue out;
   // Zero is shown as the tiny value it is replaced by, so that the unit
   // choice below has a logarithm to take.
   double x = value == 0.0 ? 1e-38 : value;
@@ -165,21 +166,21 @@ ShownValue formatValueInUnit(double value, FieldId f) {
 
   bool rescaled = false;
   if (rescaledToUnit(f)) {
-    shownValue.unit = unitIndex;
+    out.unit = unitIndex;
     x = static_cast<double>(static_cast<long double>(x) * std::exp((4 - unitIndex) * 6.907755278982137L));
     rescaled = true;
   }
-  if (f == field::kRangeFor10dB) shownValue.distanceUnit = kilometresText;
+  if (f == field::kRangeFor10dB) out.distanceUnit = kilometresText;
   if (f == field::kRangeFor10dB && x > 1e10) {
     x = static_cast<double>(static_cast<long double>(x) / 9460730472851.0L);  // km per light year
     rescaled = true;
-    shownValue.distanceUnit = lightYearsText;
+    out.distanceUnit = lightYearsText;
   }
 
   const Expansion shown = rescaled ? expand(x) : probe;
   if (x >= 1e6) {
-    shownValue.text = shortScientific(shown);
-    return shownValue;
+    out.text = shortScientific(shown);
+    return out;
   }
 
   int decimals = decimalsForExponent(roundSignificant(shown, 15).exponent);
@@ -188,8 +189,14 @@ ShownValue formatValueInUnit(double value, FieldId f) {
   if (probeAboveCarryLimit && x > 9.9L && decimals > 0) --decimals;
   // Frequencies get one decimal more so that they fill all six cells.
   if (f == field::kFrequency && x < 9999.5) ++decimals;
-  shownValue.text = fixedFromExpansion(shown, 6, decimals);
-  return shownValue;
+  out.text = fixedFromExpansion(shown, 6, decimals);
+  return out;
+}
+
+std::string shownValue(double value, FieldId f) {
+  std::string text = formatValue(value, f);
+  if (text.size() > kShownValueCells) text.resize(kShownValueCells);
+  return text;
 }
 
 }  // namespace orbivex

@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The text a value shows in its field, and the fixed-point text used where
 // numbers are written into limits texts.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -32,6 +34,12 @@ ShownValue formatValueInUnit(double value, FieldId f);
 
 // The text alone.
 inline std::string formatValue(double value, FieldId f) { return formatValueInUnit(value, f).text; }
+
+// What a field's cells show of a value: its text cut to the seven cells the
+// screens give it (a long negative text loses its end). Every outlet that
+// shows or says a field's value takes it from here.
+inline constexpr std::size_t kShownValueCells = 7;
+std::string shownValue(double value, FieldId f);
 
 // The field to format a value as when it has no unit of its own (the Moon
 // noise, the Doppler sum, an antenna field redrawn plain): any field whose

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Inputs given from outside the keyboard (a station file, the Moon's
 // ephemeris), committed through the same rules as a typed entry.

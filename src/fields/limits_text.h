@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The limits texts: one per input field, shown in the Limits box and parsed
 // by the commit for the minimum and maximum. Their numbering and their

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Where the user is among the fields: the field under the cursor, the one
 // last shown highlighted, the screen, and whether the cursor field holds a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // What brought a recalculation about, told to whoever watches them (the
 // results trace), with the values then in use.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Everything a commit recomputes once the committed value is stored: the
 // derived pair of the committed field, the antenna limits, the far field and

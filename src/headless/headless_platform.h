@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The headless back end: no window and no sound. Its clock is virtual and
 // moves only while the program waits; keys come from a script; tones are

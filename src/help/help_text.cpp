@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "help/help_text.h"
 
 #include <algorithm>
@@ -137,11 +138,39 @@ constexpr std::array<std::string_view, kHelpRecordCount> kWording = {
     "characters each, ended by CR LF, ready to print or to read in an editor.",
     "An old file of that name is replaced only once the new one is complete; if",
     "the disk is too full or the file cannot be written, a beep sounds and",
-    "nothing changes.  orbivex is free: you may copy it and pass it on to others",
-    "as often as you like, provided that it is unchanged and this help goes with",
-    "it.  It comes with no warranty of any kind; the whole risk of using it and",
-    "of relying on its results is yours.  Good luck with your links!",
+    "nothing changes.  orbivex is free software: you may pass it on and change",
+    "it under the terms of the GNU General Public License, version 2 or any",
+    "later version you choose.  It comes with no warranty of any kind; the whole",
+    "risk of using it and of relying on its results is yours.  Good luck!",
 };
+
+// The page's own wording of the records that speak of the desktop, the
+// command line and the file the export writes: in a browser the address
+// carries the colours, the line below the picture names the keys, and the
+// export is a download. Each replaces its record one for one, so the text
+// keeps its line count and its titles stay on their lines.
+struct PageRecord {
+  int record;
+  std::string_view wording;
+};
+constexpr std::array<PageRecord, 10> kPageWording = {{
+    {4, "by another method before you rely on it.  This page runs orbivex in the"},
+    {5, "browser and needs a keyboard; the line below the picture names the keys."},
+    {6, "It draws its picture as a VGA display would: 640 x 480 pixels"},
+    {10, "F10 and F12 count down.  Two numbers from 0 to 15 in the page's address"},
+    {11, "give the starting background and bar colours: \"?bg=12&bar=3\".  Alt+X ends the"},
+    {99, "Press W while this help is shown and the page offers all of its pages as"},
+    {100, "the download ORBI-VEX.DOC: 120 lines of plain text of 77 characters"},
+    {101, "each, ended by CR LF, ready to print or to read in an editor.  The line"},
+    {102, "below the picture says when it is offered; where it goes and under which"},
+    {103, "name the browser decides.  If the browser refuses it, a beep sounds and"},
+}};
+
+constexpr std::array<std::string_view, kHelpRecordCount> pageWording() {
+  std::array<std::string_view, kHelpRecordCount> wording = kWording;
+  for (const PageRecord& r : kPageWording) wording[static_cast<std::size_t>(r.record)] = r.wording;
+  return wording;
+}
 
 // Each record blank-padded to 77 characters with its length byte at 77. A
 // wording longer than a line stops the build here rather than being cut, and
@@ -204,6 +233,17 @@ bool isTitleAfterLine(int i) {
 }  // namespace
 
 constexpr std::array<HelpLine, kHelpRecordCount> helpSourceLines = padRecords(kWording);
+constexpr std::array<HelpLine, kHelpRecordCount> pageHelpSourceLines = padRecords(pageWording());
+
+const std::array<HelpLine, kHelpRecordCount>& helpSourceLinesOf(HelpEdition edition) {
+  return edition == HelpEdition::Page ? pageHelpSourceLines : helpSourceLines;
+}
+
+std::vector<int> pageWordedRecords() {
+  std::vector<int> records;
+  for (const PageRecord& r : kPageWording) records.push_back(r.record);
+  return records;
+}
 
 std::string_view helpSourceWording(int record) {
   assert(record >= 0 && record < kHelpRecordCount);
@@ -214,7 +254,8 @@ bool isHelpTitleLine(int line) {
   return std::find(helpTitleLines.begin(), helpTitleLines.end(), line) != helpTitleLines.end();
 }
 
-std::vector<std::string> buildHelpText() {
+std::vector<std::string> buildHelpText(HelpEdition edition) {
+  const std::array<HelpLine, kHelpRecordCount>& sourceLines = helpSourceLinesOf(edition);
   // Every line is obtained at once as 77 blanks, so that running out of
   // memory happens here, before any line is filled.
   std::vector<std::string> lines(kHelpLineCount, std::string(kHelpLineWidth, ' '));
@@ -222,7 +263,7 @@ std::vector<std::string> buildHelpText() {
   int title = 1;
   for (int i = 0; i < kHelpSourceLineCount; ++i) {
     std::string& line = lines[static_cast<std::size_t>(i + shift)];
-    const HelpLine& source = helpSourceLines[static_cast<std::size_t>(i)];
+    const HelpLine& source = sourceLines[static_cast<std::size_t>(i)];
     line.replace(0, source.length, source.view());
     if (!isTitleAfterLine(i)) continue;
     // A line of its own follows: a blank after the heading, a title after

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The help text: the stored source lines and topic titles, and the 120-line
 // text built from them once at start-up, which the viewer pages through and
@@ -37,9 +38,19 @@ inline constexpr std::array<int, 11> helpTitleLines = {0, 14, 22, 37, 43, 57, 67
 // the text with the authors and the day the version was released.
 extern const std::array<std::string_view, kTopicTitleCount + 1> helpTopicTitles;
 
+// Which wording the help speaks: the desktop program's, or the browser
+// page's, whose lines on the command line, the desktop and the export file
+// speak of the page's address, its key line and a download instead.
+enum class HelpEdition : std::uint8_t { Desktop, Page };
+
 // The stored lines 0..107 of the help body. Each is 77 characters,
 // blank-padded, with a length of 77.
 extern const std::array<HelpLine, kHelpRecordCount> helpSourceLines;
+
+// The stored lines of either edition; they differ only in the records that
+// pageWordedRecords lists.
+const std::array<HelpLine, kHelpRecordCount>& helpSourceLinesOf(HelpEdition edition);
+std::vector<int> pageWordedRecords();
 
 // The wording of record 0..107 without its padding.
 std::string_view helpSourceWording(int record);
@@ -51,6 +62,6 @@ bool isHelpTitleLine(int line);
 // a title before each topic, a blank line and the closing title. All lines
 // are obtained at once before any is filled; throws std::bad_alloc when
 // memory runs out.
-std::vector<std::string> buildHelpText();
+std::vector<std::string> buildHelpText(HelpEdition edition = HelpEdition::Desktop);
 
 }  // namespace orbivex

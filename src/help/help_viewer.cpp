@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "help/help_viewer.h"
 
 #include <cassert>
@@ -61,7 +62,8 @@ void drawPage(Display& display, const std::vector<std::string>& helpLines, int t
 
 }  // namespace
 
-void showHelp(Display& display, HelpState& help, const std::vector<std::string>& helpLines) {
+void showHelp(Display& display, HelpState& help, const std::vector<std::string>& helpLines,
+              const HelpPageObserver& pageShown) {
   assert(helpLines.size() == static_cast<std::size_t>(kHelpLineCount));
   assert(help.helpTop >= 0 && help.helpTop <= kHelpLastTop);
   display.clearScreen(palette::kBackground);
@@ -74,6 +76,7 @@ void showHelp(Display& display, HelpState& help, const std::vector<std::string>&
     // so the new page hides the old one completely.
     if (shownTop != help.helpTop) {
       drawPage(display, helpLines, help.helpTop);
+      if (pageShown) pageShown(help.helpTop, shownTop == kNeverShownTop ? -1 : shownTop);
       shownTop = help.helpTop;
     }
     if (!waitForHelpKey(display.platform())) {

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The full-screen help viewer and the export of the help text to a file.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,7 +28,11 @@ inline constexpr int kHelpPageStep = 27;  // consecutive pages share one line
 // Space, Page Up/Down and Up/Down move the page; W writes the file and
 // sounds the error tone if that failed. Leaves the whole screen cleared to
 // colour 0; the caller then has the main screen drawn and recalculated.
-void showHelp(Display& display, HelpState& help, const std::vector<std::string>& helpLines);
+// `pageShown`, when set, hears of every page drawn: its top line and the one
+// before (negative for the first page of this opening).
+using HelpPageObserver = std::function<void(int top, int previousTop)>;
+void showHelp(Display& display, HelpState& help, const std::vector<std::string>& helpLines,
+              const HelpPageObserver& pageShown = {});
 
 // Writes the lines, each followed by CR LF, to ORBI-VEX.DOC in the current
 // directory, replacing any old file only once the new one is complete.

@@ -1,12 +1,15 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // orbivex: entry point. Reads the command line, picks the back end, runs the
 // calculator and saves what the options ask for when the run stops.
 
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <sstream>
 
+#include "announce/announcer.h"
 #include "headless/headless_platform.h"
 #include "pictures/picture_files.h"
 #include "platform/key_script.h"
@@ -266,11 +269,31 @@ int main(int argc, char** argv) {
 #endif
   }
 
+  // Each announcement is one line of standard output, sent at once, so that
+  // a speech synthesiser reading the pipe keeps up with the keys. A help
+  // page just opened or turned follows its sentence line by line.
+  Announcer announcer([](const Announcement& a) {
+    std::cout << a.sentence << "\n";
+    if (a.pageIsNew)
+      for (const std::string& line : a.page) std::cout << line << "\n";
+    std::cout.flush();
+  });
   Calculator calculator(*platform);
   calculator.setStartInputs(startInputs);
-  if (!options.csv.empty())
-    calculator.setRecalculationObserver(
-        [&trace](const FieldState& fields, const CalcState& calc, Recalculation why) { trace.row(fields, calc, why); });
+  if (options.pageHelp) calculator.setHelpEdition(HelpEdition::Page);
+  if (options.announce) {
+    calculator.setAnnouncer(&announcer);
+#ifdef SIGPIPE
+    // A reader that goes away (the speech synthesiser closed) silences the
+    // announcements; it does not end the calculator and lose the station.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
+  }
+  if (!options.csv.empty() || options.announce)
+    calculator.setRecalculationObserver([&](const FieldState& fields, const CalcState& calc, Recalculation why) {
+      if (!options.csv.empty()) trace.row(fields, calc, why);
+      if (options.announce) announcer.recalculated(fields, calc);
+    });
   const int status = calculator.run(options.colourArgs);
 
   bool written = true;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // orbivex in the browser: the page's entry point. Builds the calculator on
 // the web back end and runs it; the page passes the colour parameters of
 // its address (?bg=12&bar=3) as the two words of the command line.
@@ -6,10 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "announce/announcer.h"
+#include "ephemeris/place.h"
+#include "ephemeris/utc_time.h"
+#include "platform/outside_text.h"
+#include "web/web_announce.h"
+#include "web/web_moon.h"
 #include "web/web_platform.h"
 #include "web/web_storage.h"
 #include "shell/calculator.h"
 #include "shell/exit_report.h"
+#include "shell/moon_inputs.h"
 #include "shell/station_file.h"
 
 namespace {
@@ -54,6 +62,58 @@ orbivex::InputSet storedStation(orbivex::Platform& platform) {
   return *inputs;
 }
 
+// The five Moon inputs for the page's "Moon now" request: the place and
+// the time read as --moon and --at read them, the Moon from the page's
+// ephemeris, pulled into the fields' limits as --moon does. A request that
+// cannot be read changes nothing: its one line is shown instead.
+std::optional<orbivex::Calculator::InputOffer> moonOffer(const orbivex::MoonRequest& request) {
+  using namespace orbivex;
+  const auto refuse = [](const std::string& line) {
+    showMoonOutcome({"Moon not filled in: " + line}, false, {});
+    return std::nullopt;
+  };
+  std::string error;
+  if (request.place.empty()) return refuse("give the station's place: a locator (JO01ab) or latitude,longitude");
+  const std::optional<GeoPosition> place = parsePlace(request.place, error);
+  if (!place) return refuse(escapedMessage(error, request.place));
+  double julianDay = julianDayFromUnixSeconds(request.nowUnixSeconds);
+  if (!request.time.empty()) {
+    const std::optional<double> when = parseUtcTime(request.time, error);
+    if (!when) return refuse(escapedMessage(error, request.time));
+    julianDay = *when;
+  }
+  const std::optional<PageMoon> sky = pageMoonAt(place->latitude, place->longitude, julianDay, error);
+  if (!sky) return refuse(error);
+  MoonView view;
+  view.distanceKm = sky->distanceKm;
+  view.declination = sky->declination;
+  view.hourAngle = sky->hourAngle;
+  view.altitude = sky->altitude;
+  view.latitudeMagnitude = place->latitude < 0 ? -place->latitude : place->latitude;
+  view.dayOfLunarMonth = sky->daysSinceApogee;
+  view.lastApogee = julianDay - sky->daysSinceApogee;
+  view.rangeRateKmPerSecond = sky->rangeRateKmS;
+  std::vector<std::string> notes;
+  const std::string far = ephemerisRangeNote(julianDay, julianDayFromUnixSeconds(request.nowUnixSeconds));
+  if (!far.empty()) notes.push_back(far);
+  Calculator::InputOffer offer;
+  offer.inputs = moonInputs(view, notes);
+  offer.outcome = [notes, view, fieldsFilled = offer.inputs](const std::string& refusal, const FieldState& now) {
+    std::vector<double> stored;
+    for (const InputValue& v : fieldsFilled.values) stored.push_back(now.fieldValues[v.field]);
+    if (!refusal.empty()) {
+      showMoonOutcome({"Moon not filled in: " + refusal}, false, stored);
+      return;
+    }
+    // The screen's formula from the values now in use, beside the
+    // ephemeris's own figure, as --moon gives them.
+    std::vector<std::string> lines = notes;
+    lines.push_back(dopplerComparison(view, now.fieldValues));
+    showMoonOutcome(lines, true, stored);
+  };
+  return offer;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -62,11 +122,24 @@ int main(int argc, char** argv) {
   std::unique_ptr<Platform> platform = makeWebPlatform();
   Calculator calculator(*platform);
   calculator.setStartInputs(storedStation(*platform));
+  // The help speaks of the page's address, key line and download.
+  calculator.setHelpEdition(HelpEdition::Page);
+  // The page's live region hears every announcement. It is not drawn, so
+  // it changes nothing on the picture; a screen reader is what reads it.
+  Announcer announcer([](const Announcement& a) { sendAnnouncement(a.sentence, a.page, a.pageIsNew); });
+  calculator.setAnnouncer(&announcer);
   // Kept after every recalculation, so that closing the page loses nothing.
   std::string kept;
-  calculator.setRecalculationObserver([&kept](const FieldState& fields, const CalcState&, Recalculation) {
+  calculator.setRecalculationObserver([&kept, &announcer](const FieldState& fields, const CalcState& calc,
+                                                          Recalculation) {
     std::string text = stationText(fields);
     if (text != kept && storeText(kStationKey, text)) kept = std::move(text);
+    announcer.recalculated(fields, calc);
+  });
+  calculator.setInputSource([]() -> std::optional<Calculator::InputOffer> {
+    const std::optional<MoonRequest> request = takeMoonRequest();
+    if (!request) return std::nullopt;
+    return moonOffer(*request);
   });
   try {
     return calculator.run(colourArgs);

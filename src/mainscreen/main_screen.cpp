@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "mainscreen/main_screen.h"
 
 #include <string>
@@ -180,17 +181,19 @@ void MainScreen::moveCursorTo(FieldId f) {
   repaint.skipRepaintFields = {field::kRxGain, field::kTxGain};
 }
 
-void MainScreen::recalculate() {
+CommitOutcome MainScreen::recalculate() {
   // The commit of the current field.
   const FieldId f = nav.currentField;
   const std::string typed = display.readScreenText(fieldColumn[at(f)] - 1, fieldRow[at(f)], 6);
-  const bool refused = commitEntry(fields, monitor, f, typed) == CommitOutcome::Refused;
+  const CommitOutcome outcome = commitEntry(fields, monitor, f, typed);
+  const bool refused = outcome == CommitOutcome::Refused;
   if (refused) display.errorTone();
   // Derived values and every result, then the display.
   moveCursorTo(computeResults(f, fields, calc, monitor, nav.currentField));
   if (observer && *observer) (*observer)(fields, calc, refused ? Recalculation::Refused : Recalculation::Commit);
   drawAllFields();
   nav.entryPending = false;
+  return outcome;
 }
 
 void MainScreen::refreshResults() {
@@ -237,8 +240,7 @@ void MainScreen::drawAllFields() {
     if (fields.antennaType == AntennaType::Other && i == kRxSize) i = kBandwidth;  // no sizes to show
     const auto ii = at(i);
     const ShownValue shown = formatValueInUnit(fields.fieldValues[ii], i);
-    std::string text = shown.text;
-    if (text.size() > 7) text.resize(7);
+    const std::string text = shown.text.substr(0, kShownValueCells);
     if (i == nav.currentField || i == kCascadeNoiseFigure || i == kOverallGain)
       display.drawText(fieldColumn[ii], fieldRow[ii], text);
     else

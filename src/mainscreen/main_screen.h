@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The main screen: its fixed layout and bars, the Limits box and the
 // highlight of the current field, the drawing of every field with its unit
@@ -12,6 +13,7 @@
 #include "calc/fault_check.h"
 #include "display/attributes.h"
 #include "display/display.h"
+#include "fields/commit.h"
 #include "fields/field_table.h"
 #include "fields/navigation.h"
 #include "fields/recalculation.h"
@@ -74,8 +76,8 @@ struct MainScreen {
 
   // Commits the current field from its six cells (the error tone when it is
   // refused), recomputes every result, redraws every field with its unit
-  // texts and clears entryPending.
-  void recalculate();
+  // texts and clears entryPending. Says whether the entry was stored.
+  CommitOutcome recalculate();
   // Recomputes every result from the stored values and redraws every field,
   // committing nothing.
   void refreshResults();

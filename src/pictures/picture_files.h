@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Saving what the adapter shows: the picture as PNG and the screen as text.
 

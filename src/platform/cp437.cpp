@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/cp437.h"
 
 #include <array>
@@ -57,6 +58,12 @@ void appendUtf8(std::string& out, char32_t cp) {
     out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (cp & 0x3F));
   }
+}
+
+std::string cp437ToUtf8(std::uint8_t ch) {
+  std::string out;
+  appendUtf8(out, kCp437[ch]);
+  return out;
 }
 
 std::optional<char32_t> nextCodePoint(std::string_view s, std::size_t& i) {

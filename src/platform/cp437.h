@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Code page 437, the character set of the ROM glyphs, and UTF-8: what the
 // text dump writes and what keyboard layouts deliver.
@@ -20,6 +21,9 @@ std::optional<std::uint8_t> cp437FromCodePoint(char32_t cp);
 
 // The UTF-8 bytes of one code point, appended to `out`.
 void appendUtf8(std::string& out, char32_t cp);
+
+// The UTF-8 form of one code page 437 character.
+std::string cp437ToUtf8(std::uint8_t ch);
 
 // Decodes UTF-8 text one code point at a time from `i`, which it moves on;
 // malformed bytes are skipped. nullopt at the end of the text.

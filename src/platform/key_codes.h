@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The key facts by name, written once: the characters of the BIOS keyboard
 // service, the scan codes of the keys the program and its key scripts name,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Scripted keystrokes: the notation that --keys and --keys-file take.
 // Plain characters are keystrokes with their US-keyboard scan codes; named

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Text that comes from outside the program (a file's keys and values, the
 // command line, a key script) shown in a message: every byte that is not

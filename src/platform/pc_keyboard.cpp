@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/pc_keyboard.h"
 
 #include "platform/cp437.h"
@@ -427,6 +428,11 @@ std::optional<KeyCode> BiosKeyboard::take() {
   if (buffer_.empty()) return std::nullopt;
   const KeyCode k = buffer_.front();
   buffer_.pop_front();
+  // Whoever takes a keystroke starts a new wait: a tap from before it was
+  // meant for nobody that polls now. Without this the help viewer, opened
+  // by F1, saw a right Shift tapped just before F1 and closed at once.
+  pressedSincePoll_ = 0;
+  makeSincePoll_.reset();
   return k;
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The PC keyboard as the BIOS sees it, fed with plain key events.
 //
@@ -158,7 +159,9 @@ class BiosKeyboard {
 
   // The extended shift states for one poll: keys held now, and keys pressed
   // since the last poll and released again just before it, so that a short
-  // tap is not lost between two polls.
+  // tap is not lost between two polls. A tap counts only for a reader that
+  // was already waiting when it came: one before the last keystroke taken
+  // is forgotten (the same holds for the controller byte below).
   std::uint16_t pollShiftStates(std::uint64_t now);
 
   // The controller's last byte for one poll: a make code received since the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The PC services the calculator is written against, as small interfaces.
 // A back end (headless or SDL window) implements them; the emulated VGA

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The picture's geometry, written once: 80 x 30 cells of 8 x 16 pixels make
 // the 640 x 480 picture, and the window and the page draw a border round it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The PC's interval-timer arithmetic, the one place every back end takes it
 // from: the 8253/8254 counts at 1,193,182 Hz; the BIOS tick count moves once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The emulated VGA adapter: one 640x480 picture of colour indexes, 16 palette
 // registers of 6-bit colours, the border, the BIOS cursor, video memory as the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The one way the program reads a file it is given (a station, a key
 // script): opened without blocking, taken only when it is a regular file of

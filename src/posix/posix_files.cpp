@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "posix/posix_files.h"
 
 #include <dirent.h>
@@ -54,62 +55,98 @@ void removeLeftOvers(const std::string& dir, const std::string& name) {
 
 }  // namespace
 
-bool replaceFileAtomically(const std::string& directory, const std::string& name, std::string_view data) {
-  const std::string dir = directory.empty() ? "." : directory;
-  const std::string target = dir + "/" + name;
+bool FileReplacement::fail() {
+  if (firstErrno_ == 0) firstErrno_ = errno != 0 ? errno : EIO;
+  abandon();
+  errno = firstErrno_;
+  return false;
+}
+
+bool FileReplacement::begin(const std::string& directory, const std::string& name) {
+  abandon();
+  firstErrno_ = 0;
+  dir_ = directory.empty() ? "." : directory;
+  target_ = dir_ + "/" + name;
   const int savedErrno = errno;
-  removeLeftOvers(dir, name);
+  removeLeftOvers(dir_, name);
   errno = savedErrno;
-  std::string pattern = dir + "/" + tempPrefix(name) + std::to_string(getpid()) + "-XXXXXX";
+  std::string pattern = dir_ + "/" + tempPrefix(name) + std::to_string(getpid()) + "-XXXXXX";
   std::vector<char> tmpl(pattern.begin(), pattern.end());
   tmpl.push_back('\0');
-  const int fd = mkstemp(tmpl.data());
-  if (fd < 0) return false;
-  const std::string tmpPath(tmpl.data());
+  fd_ = mkstemp(tmpl.data());
+  if (fd_ < 0) return fail();
+  tmpPath_ = tmpl.data();
 
   // mkstemp makes the file private. A file that is replaced keeps its mode,
   // and its owner and group where this process may give them; a new one
   // gets the mode a plainly created file gets.
-  bool ok = true;
   struct stat old {};
-  if (lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-    if (fchown(fd, old.st_uid, old.st_gid) != 0 && fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+  bool ok = true;
+  if (lstat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+    if (fchown(fd_, old.st_uid, old.st_gid) != 0 && fchown(fd_, static_cast<uid_t>(-1), old.st_gid) != 0) {
       // Not ours to give: the file is then the writer's, as an edited copy would be.
     }
-    ok = fchmod(fd, old.st_mode & 07777) == 0;
+    ok = fchmod(fd_, old.st_mode & 07777) == 0;
   } else {
     const mode_t mask = umask(0);
     umask(mask);
-    ok = fchmod(fd, 0666 & ~mask) == 0;
+    ok = fchmod(fd_, 0666 & ~mask) == 0;
   }
+  return ok || fail();
+}
 
+bool FileReplacement::write(std::string_view data) {
+  if (fd_ < 0) {
+    errno = firstErrno_ != 0 ? firstErrno_ : EBADF;
+    return false;
+  }
   std::size_t done = 0;
-  while (ok && done < data.size()) {
-    const ssize_t n = write(fd, data.data() + done, data.size() - done);
+  while (done < data.size()) {
+    const ssize_t n = ::write(fd_, data.data() + done, data.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       if (n == 0) errno = ENOSPC;
-      ok = false;
-      break;
+      return fail();
     }
     done += static_cast<std::size_t>(n);
   }
-  if (ok && fsync(fd) != 0) ok = false;
-  if (close(fd) != 0) ok = false;
-  if (ok && rename(tmpPath.c_str(), target.c_str()) != 0) ok = false;
-  if (!ok) {
-    const int why = errno;
-    unlink(tmpPath.c_str());
-    errno = why;
+  return true;
+}
+
+bool FileReplacement::commit() {
+  if (fd_ < 0) {
+    errno = firstErrno_ != 0 ? firstErrno_ : EBADF;
     return false;
   }
+  if (fsync(fd_) != 0) return fail();
+  const int fd = fd_;
+  fd_ = -1;
+  if (close(fd) != 0 || rename(tmpPath_.c_str(), target_.c_str()) != 0) {
+    fd_ = -1;
+    return fail();
+  }
+  tmpPath_.clear();
   // Make the rename itself durable; a failure here leaves a complete file.
-  const int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  const int dirFd = open(dir_.c_str(), O_RDONLY | O_DIRECTORY);
   if (dirFd >= 0) {
     fsync(dirFd);
     close(dirFd);
   }
   return true;
+}
+
+void FileReplacement::abandon() {
+  const int savedErrno = errno;
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+  if (!tmpPath_.empty()) unlink(tmpPath_.c_str());
+  tmpPath_.clear();
+  errno = savedErrno;
+}
+
+bool replaceFileAtomically(const std::string& directory, const std::string& name, std::string_view data) {
+  FileReplacement file;
+  return file.begin(directory, name) && file.write(data) && file.commit();
 }
 
 }  // namespace orbivex

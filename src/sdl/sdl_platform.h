@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The window back end: the picture in a desktop window, the real keyboard,
 // the error tone through the sound device and the wall clock. Scripted keys

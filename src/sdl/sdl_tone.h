@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The speaker through SDL audio: a square wave that sounds between start and
 // stop. A burst's length in samples is the time it was held on, so a tone

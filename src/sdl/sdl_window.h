@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The window that shows the emulated adapter's picture: whole-number
 // nearest-neighbour scaling, the picture centred at 4:3 in the border

@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "shell/calculator.h"
 
 #include <new>
 
 #include "display/attributes.h"
+#include "fields/field_names.h"
 #include "platform/key_codes.h"
 #include "help/help_text.h"
 #include "shell/options.h"
@@ -52,7 +54,12 @@ int Calculator::run(const std::vector<std::string>& colourArgs) {
     // run stops here, still showing the screen of the moment.
     return 0;
   }
-  showExitReport(display_, how, graphicsReady_);
+  if (announcer_) {
+    showExitReport(display_, how, graphicsReady_,
+                   [this](const std::vector<std::string>& lines) { announcer_->ended(lines); });
+  } else {
+    showExitReport(display_, how, graphicsReady_);
+  }
   termination_ = how;
   return how.exitCode;
 }
@@ -82,7 +89,7 @@ void Calculator::startUp(const std::vector<std::string>& colourArgs) {
   repaint_ = RepaintState{};
   editor_.editColumn = 2;
   if (injectOutOfMemory_) throw std::bad_alloc();
-  helpLines_ = buildHelpText();
+  helpLines_ = buildHelpText(helpEdition_);
   display_.setPaletteEntry(kInputRegister, kInputOrange, bgColourTable[static_cast<std::size_t>(colours_.bgColourIndex)]);
   graphicsReady_ = true;
 }
@@ -100,14 +107,19 @@ void Calculator::runMainLoop() {
     if (repaint_.recalcPending) screen.recalculateAll();
     repaint_.recalcPending = false;
 
+    if (announcer_) announceWhereTheUserIs();
     // Typed characters are white; place the cursor and wait for one key.
     LineEditor editor = lineEditor();
     editor.placeCursor();
     if (!firstKeyFields_) firstKeyFields_ = fields_;
     waitingInMainLoop_ = true;
     waitedForKey_ = true;
-    editor.waitForKeyWithBlinkingCursor();
+    editor.waitForKeyWithBlinkingCursor([this] { return offerArrived(); });
     waitingInMainLoop_ = false;
+    if (offered_) {
+      commitOffer();
+      continue;
+    }
     const std::uint8_t ch = display_.readKey();
     if (!dispatchKey(ch, display_.lastScanCode())) return;
 
@@ -122,11 +134,63 @@ void Calculator::runMainLoop() {
   }
 }
 
+bool Calculator::offerArrived() {
+  if (!inputSource_) return false;
+  offered_ = inputSource_();
+  return offered_.has_value();
+}
+
+void Calculator::commitOffer() {
+  const InputOffer offer = std::move(*offered_);
+  offered_.reset();
+  // A half-typed entry is committed first, as moving to another field
+  // would, so the trial below starts from what the screen shows.
+  if (nav_.entryPending) commit();
+  std::string refusal;
+  FieldState trial = fields_;
+  CalcState trialCalc = calc_;
+  FaultMonitor trialMonitor;
+  try {
+    if (const auto refused = applyInputs(trial, trialCalc, trialMonitor, offer.inputs))
+      refusal = std::string(fieldName(refused->field).name) + " " + exactNumberText(refused->value) +
+                " is outside the limits " + refused->limits;
+  } catch (const ArithmeticFault&) {
+    refusal = "the values lead to an arithmetic fault";
+  }
+  if (refusal.empty()) {
+    applyInputs(fields_, calc_, monitor_, offer.inputs);
+    if (nav_.dopplerActive)
+      dopplerScreen().refresh();
+    else
+      mainScreen().refreshResults();
+  }
+  if (offer.outcome) offer.outcome(refusal, fields_);
+  if (announcer_) announcer_->inputsArrived(fields_, refusal);
+}
+
 void Calculator::commit() {
-  if (nav_.dopplerActive)
-    dopplerScreen().recalculate();
-  else
-    mainScreen().recalculate();
+  const FieldId f = nav_.currentField;
+  const auto at = static_cast<std::size_t>(f);
+  // What the commit reads, kept only to tell a listener why it was refused.
+  const std::string typed = announcer_ ? display_.readScreenText(fieldColumn[at] - 1, fieldRow[at], 6) : std::string();
+  const CommitOutcome outcome = nav_.dopplerActive ? dopplerScreen().recalculate() : mainScreen().recalculate();
+  if (announcer_) announcer_->committed(fields_, f, outcome == CommitOutcome::Stored, typed);
+}
+
+void Calculator::announceWhereTheUserIs() {
+  const ShownScreen screen = nav_.dopplerActive ? ShownScreen::Doppler : ShownScreen::Main;
+  const bool newScreen = screen != announcedScreen_;
+  if (newScreen) {
+    if (screen == ShownScreen::Doppler)
+      announcer_->dopplerOpened(fields_);
+    else
+      announcer_->mainScreenShown(fields_);
+  }
+  // A selection key asks for a field even when it is the current one.
+  if (newScreen || editor_.fieldEntered || nav_.currentField != announcedField_)
+    announcer_->fieldEntered(fields_, nav_.currentField);
+  announcedScreen_ = screen;
+  announcedField_ = nav_.currentField;
 }
 
 void Calculator::noteTyped() { typed_[static_cast<std::size_t>(nav_.currentField)] = ++typedCount_; }
@@ -225,7 +289,10 @@ bool Calculator::dispatchKey(std::uint8_t ch, std::uint8_t key) {
     case scan::kF2:
     case scan::kF3:
     case scan::kF4:
-      if (main) mainScreen().changeAntennaType(static_cast<AntennaType>(key - scan::kF1));
+      if (main) {
+        mainScreen().changeAntennaType(static_cast<AntennaType>(key - scan::kF1));
+        if (announcer_) announcer_->antennaTypeChanged(fields_);
+      }
       return true;
     case scan::kF5:
       if (main) dopplerScreen().open();
@@ -251,7 +318,16 @@ void Calculator::leaveDoppler() {
 }
 
 void Calculator::openHelp() {
-  showHelp(display_, help_, helpLines_);
+  if (announcer_) {
+    const HelpPageObserver told = [this](int top, int previousTop) {
+      announcer_->helpShown(helpLines_, top, kHelpPageRows, previousTop);
+    };
+    showHelp(display_, help_, helpLines_, told);
+    // The main screen that follows is announced afresh.
+    announcedScreen_ = ShownScreen::None;
+  } else {
+    showHelp(display_, help_, helpLines_);
+  }
   repaint_.redrawScreen = true;
   nav_.lastShownField =
       nav_.lastShownField < field::kLastMainInput ? nav_.lastShownField + 1 : nav_.lastShownField - 1;

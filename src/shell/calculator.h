@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The calculator: all of its state, start-up, the main loop with its key
 // dispatch, and the end. `Calculator calc(platform); calc.run({});` runs a
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "announce/announcer.h"
 #include "calc/calc_state.h"
 #include "calc/fault_check.h"
 #include "display/display.h"
@@ -17,6 +19,7 @@
 #include "fields/input_set.h"
 #include "fields/navigation.h"
 #include "fields/recalculation.h"
+#include "help/help_text.h"
 #include "help/help_viewer.h"
 #include "mainscreen/main_screen.h"
 #include "shell/exit_report.h"
@@ -51,9 +54,30 @@ class Calculator {
   // with applyInputs on a scratch state.
   void setStartInputs(InputSet inputs) { startInputs_ = std::move(inputs); }
 
+  // The wording of the help text, chosen before `run`.
+  void setHelpEdition(HelpEdition edition) { helpEdition_ = edition; }
+
+  // Inputs from outside the keyboard that arrive while the program runs
+  // (the page's Moon button). The source is asked at every blink of the
+  // cursor while the main loop waits for a key; what it offers is first
+  // applied to a copy of the state in use, and only when every value is
+  // taken there is it committed and shown. `outcome` hears the refusal (an
+  // empty one when committed) and the state then in use.
+  struct InputOffer {
+    InputSet inputs;
+    std::function<void(const std::string& refusal, const FieldState&)> outcome;
+  };
+  using InputSource = std::function<std::optional<InputOffer>()>;
+  void setInputSource(InputSource source) { inputSource_ = std::move(source); }
+
   // Called after every recalculation of the main or the Doppler screen, with
   // the values then in use; those before the first key are told as Start.
   void setRecalculationObserver(RecalculationObserver observer);
+
+  // Told of what the user meets besides the recalculations (the field the
+  // cursor comes to, each commit, the help pages, the end), when set. Its
+  // values come from the recalculation observer, which must feed it too.
+  void setAnnouncer(Announcer* announcer) { announcer_ = announcer; }
 
   // True when the program ended the plain way (Alt+X, or the window closed).
   bool endedByUser() const { return termination_ && termination_->exitCode == 0 && !termination_->errorAddress; }
@@ -84,6 +108,9 @@ class Calculator {
   void commit();
   void leaveDoppler();
   void openHelp();
+  void announceWhereTheUserIs();
+  bool offerArrived();
+  void commitOffer();
 
   MainScreen mainScreen() { return {display_, fields_, calc_, nav_, repaint_, colours_, monitor_, &observer_}; }
   DopplerScreen dopplerScreen() { return {display_, fields_, calc_, nav_, monitor_, &observer_}; }
@@ -103,12 +130,21 @@ class Calculator {
   EditorState editor_;
   HelpState help_;
   std::vector<std::string> helpLines_;
+  HelpEdition helpEdition_ = HelpEdition::Desktop;
   bool graphicsReady_ = false;
   std::optional<Termination> termination_;
   InputSet startInputs_;
   // What the screens call: the caller's observer, told Start while the
   // program has not yet waited for a key.
   RecalculationObserver observer_;
+  Announcer* announcer_ = nullptr;
+  // What was last announced of where the user is: the screen (nothing yet,
+  // main, Doppler) and the field.
+  enum class ShownScreen { None, Main, Doppler };
+  ShownScreen announcedScreen_ = ShownScreen::None;
+  FieldId announcedField_ = 0;
+  InputSource inputSource_;
+  std::optional<InputOffer> offered_;
   bool waitedForKey_ = false;
   bool injectOutOfMemory_ = false;
   bool waitingInMainLoop_ = false;

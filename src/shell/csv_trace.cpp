@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "shell/csv_trace.h"
 
 #include <cerrno>
@@ -8,7 +9,7 @@
 #include <system_error>
 
 #include "fields/field_names.h"
-#include "shell/station_io.h"
+#include "posix/posix_files.h"
 
 namespace orbivex {
 
@@ -78,8 +79,9 @@ bool CsvTrace::open(const std::string& path, std::string& error, std::optional<M
   moon_ = std::move(moon);
   toStandardOutput_ = path == kStandardOutput;
   if (!toStandardOutput_) {
-    // The file itself is written at the end; what can be known now is
-    // checked now, so that a long session does not end in vain.
+    // What can be known now is checked now, so that a long session does
+    // not end in vain; the rows go to a temporary file beside the trace as
+    // they come, and it replaces the trace when the run ends.
     std::error_code ec;
     const std::filesystem::path p(path);
     const std::filesystem::path folder = p.has_parent_path() ? p.parent_path() : std::filesystem::path(".");
@@ -87,13 +89,18 @@ bool CsvTrace::open(const std::string& path, std::string& error, std::optional<M
       error = "it is a folder";
       return false;
     }
-    if (!std::filesystem::is_directory(folder, ec)) {
+    if (!std::filesystem::is_directory(folder, ec) || !p.has_filename()) {
       error = "its folder does not exist";
+      return false;
+    }
+    errno = 0;
+    if (!file_.begin(folder.string(), p.filename().string())) {
+      error = errno != 0 ? std::strerror(errno) : "the file could not be made";
       return false;
     }
   }
   open_ = true;
-  text_.clear();
+  pending_.clear();
   emit(header(moon_.has_value()));
   return true;
 }
@@ -101,20 +108,24 @@ bool CsvTrace::open(const std::string& path, std::string& error, std::optional<M
 void CsvTrace::emit(std::string_view text) {
   if (toStandardOutput_) {
     std::fwrite(text.data(), 1, text.size(), stdout);
-  } else {
-    text_ += text;
+    return;
+  }
+  // Rows are handed to the file in blocks: a write per row would cost more
+  // than the row itself. A failed write is remembered by the file and
+  // reported when the trace ends.
+  pending_ += text;
+  if (pending_.size() >= kBlock) {
+    file_.write(pending_);
+    pending_.clear();
   }
 }
 
 void CsvTrace::row(const FieldState& fields, const CalcState& calc, Recalculation event) {
   if (!open_) return;
-  if (toStandardOutput_) {
-    std::string line;
-    appendRow(line, ++rows_, fields, calc, event, moon_ ? &*moon_ : nullptr);
-    emit(line);
-  } else {
-    appendRow(text_, ++rows_, fields, calc, event, moon_ ? &*moon_ : nullptr);
-  }
+  std::string& line = row_;
+  line.clear();
+  appendRow(line, ++rows_, fields, calc, event, moon_ ? &*moon_ : nullptr);
+  emit(line);
 }
 
 bool CsvTrace::close(std::string& error) {
@@ -128,9 +139,10 @@ bool CsvTrace::close(std::string& error) {
     }
     return true;
   }
-  const bool written = saveStationFile(path_, text_, error);
-  text_.clear();
-  text_.shrink_to_fit();
+  errno = 0;
+  const bool written = file_.write(pending_) && file_.commit();
+  if (!written) error = errno != 0 ? std::strerror(errno) : "the file could not be replaced";
+  pending_.clear();
   return written;
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A trace of results: one CSV row of every input and result per
 // recalculation, under a header of named columns, so that a key script
@@ -10,6 +11,7 @@
 #include "calc/calc_state.h"
 #include "fields/field_table.h"
 #include "fields/recalculation.h"
+#include "posix/posix_files.h"
 
 namespace orbivex {
 
@@ -27,16 +29,17 @@ class CsvTrace {
 
   // Starts the trace for FILE, or for standard output when FILE is "-".
   // False with `error` set when FILE cannot become a file: its folder is
-  // missing, or FILE is a folder itself.
+  // missing or cannot be written, or FILE is a folder itself.
   bool open(const std::string& path, std::string& error, std::optional<MoonTraceColumns> moon = std::nullopt);
   // One row: its number, the antenna type, fields 1..47, the Moon noise
   // temperature, what brought the recalculation about and, with --moon,
   // the Moon's columns. Each number in the shortest form that reads back to
   // the same value.
   void row(const FieldState& fields, const CalcState& calc, Recalculation event);
-  // Ends the trace: a file is replaced whole (a temporary file beside it,
-  // renamed over it), so that a failure, a full disk among them, leaves the
-  // old file as it was. False with `error` set when it could not be written.
+  // Ends the trace: a file is replaced whole (the rows went to a temporary
+  // file beside it, now renamed over it), so that a failure, a full disk
+  // among them, leaves the old file as it was. False with `error` set when
+  // it could not be written.
   bool close(std::string& error);
 
   static std::string header(bool moonColumns = false);
@@ -50,7 +53,10 @@ class CsvTrace {
   std::string path_;
   bool toStandardOutput_ = false;
   bool open_ = false;
-  std::string text_;  // what a file will hold; the row being built for standard output
+  static constexpr std::size_t kBlock = 64 * 1024;
+  FileReplacement file_;
+  std::string pending_;  // rows not yet handed to the file
+  std::string row_;      // the row being built, kept for its capacity
   std::optional<MoonTraceColumns> moon_;
   long rows_ = 0;
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "shell/exit_report.h"
 
 #include <string>
@@ -25,7 +26,8 @@ const char* errorName(int code) {
 
 }  // namespace
 
-void showExitReport(Display& display, const Termination& how, bool graphicsReady) {
+void showExitReport(Display& display, const Termination& how, bool graphicsReady,
+                    const std::function<void(const std::vector<std::string>&)>& told) {
   std::uint8_t fill = attr::kStart;
   if (graphicsReady) {
     fill = palette::kBar;
@@ -49,6 +51,7 @@ void showExitReport(Display& display, const Termination& how, bool graphicsReady
     say(18, 9, std::string(how.exitCode == kHaltNoFaultDetection ? kNeedsRuntimeMessage : kNeedsDisplayMessage));
   }
   Platform& platform = display.platform();
+  if (told) told(lines);
   if (how.errorAddress || how.exitCode != 0) {
     // Whoever cannot see the picture (no window could be opened, or a
     // scripted run) still learns why the program ended.

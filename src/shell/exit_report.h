@@ -1,9 +1,13 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The report shown at every end of the program but a plain one: a failed
 // start-up check or a run-time error. It restores the display in any case.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "calc/fault_check.h"
 #include "display/display.h"
@@ -39,6 +43,9 @@ enum ExitCode : int {
 // Draws the report of `how` (on the colour-3 fill once the graphics screen
 // is ready, else on white), tells the console the same lines, waits for a
 // key and gives the display back. A plain end only gives the display back.
-void showExitReport(Display& display, const Termination& how, bool graphicsReady);
+// `told`, when set, hears the report's lines (none for a plain end) before
+// the wait for the key.
+void showExitReport(Display& display, const Termination& how, bool graphicsReady,
+                    const std::function<void(const std::vector<std::string>&)>& told = {});
 
 }  // namespace orbivex

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "shell/line_editor.h"
 
 #include <string>
@@ -32,7 +33,7 @@ void LineEditor::placeCursor() {
   state.cursorCellChar = display.readCharAt(editCellColumn(), row());
 }
 
-void LineEditor::waitForKeyWithBlinkingCursor() {
+void LineEditor::waitForKeyWithBlinkingCursor(const std::function<bool()>& stopEarly) {
   KeyboardService& keyboard = display.platform().keyboard();
   TimerService& timer = display.platform().timer();
   state.cursorShown = false;
@@ -47,7 +48,7 @@ void LineEditor::waitForKeyWithBlinkingCursor() {
       hideCursor();
       state.cursorShown = false;
     }
-    if (waiting) break;
+    if (waiting || (stopEarly && stopEarly())) break;
     // Sleep until a key arrives or the blink phase changes.
     timer.idleUntilTick((phase + 1) * 2);
   }

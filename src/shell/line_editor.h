@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The line editor of the current field: the six cells on the screen are the
 // only store of the typed text. Characters overwrite (or, in insert mode,
@@ -5,6 +6,7 @@
 // block in insert mode.
 
 #include <cstdint>
+#include <functional>
 
 #include "display/display.h"
 #include "fields/navigation.h"
@@ -31,7 +33,10 @@ struct LineEditor {
   // under the cursor remembered.
   void placeCursor();
   // Waits for a keystroke, blinking the cursor two ticks on and two off.
-  void waitForKeyWithBlinkingCursor();
+  // `stopEarly`, when given, is asked at every blink while no key waits;
+  // true ends the wait without a key (something other than the keyboard
+  // has work for the main loop).
+  void waitForKeyWithBlinkingCursor(const std::function<bool()>& stopEarly = {});
 
   void typeCharacter(std::uint8_t ch);
   // Moves the rest of the field one cell left over the cursor's cell.

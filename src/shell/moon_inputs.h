@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The Moon as it is at a place and time, as inputs of the calculator: its
 // distance from the station, and for the Doppler screen the station's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "shell/options.h"
 
 #include <cctype>
@@ -77,8 +78,12 @@ Options parseOptions(const std::vector<std::string>& args) {
         o.error = "--at needs a time such as 2026-12-22T18:00Z, not an empty value";
         return o;
       }
+    } else if (a == "--announce") {
+      o.announce = true;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
+    } else if (a == "--page-help") {
+      o.pageHelp = true;
     } else if (a == "--help") {
       o.help = true;
     } else if (a == "--version") {
@@ -88,6 +93,8 @@ Options parseOptions(const std::vector<std::string>& args) {
       return o;
     }
   }
+  // Lines of speech and rows of numbers on one stream would garble both.
+  if (o.announce && o.csv == "-") o.error = "--announce and --csv - both write to standard output; give --csv a file";
   return o;
 }
 
@@ -141,6 +148,9 @@ std::string usageText() {
          "  --at TIME            the time for --moon, e.g. 2026-12-22T18:00Z (default now)\n"
          "  --csv FILE           write every input and result after each recalculation\n"
          "                       to FILE (- for standard output)\n"
+         "  --page-help          word the help (and its export) as the browser page does\n"
+         "  --announce           say what happens in sentences on standard output, one a\n"
+         "                       line, for a screen reader or speech synthesiser\n"
          "  -h, --help           print this text and exit\n"
          "  -V, --version        print the version and exit\n"
          "\n"

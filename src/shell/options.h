@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The command line: two colour numbers and the options beside them.
 
@@ -16,10 +17,12 @@ struct Options {
   std::string report;               // --report FILE
   int scale = 0;                    // --scale N; 0 = fit the desktop
   bool fullscreen = false;
+  bool pageHelp = false;            // --page-help: the browser page's help wording
   std::string station;              // --station FILE
   std::string csv;                  // --csv FILE
   std::string moon;                 // --moon LOCATOR or LAT,LON
   std::string at;                   // --at TIME (UTC); empty: now
+  bool announce = false;            // --announce
   bool help = false;
   bool version = false;
   std::vector<std::string> colourArgs;  // words that are not options

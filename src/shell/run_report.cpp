@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "shell/run_report.h"
 
 #include <nlohmann/json.hpp>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Station files: the inputs of a station as JSON, one named key per input in
 // the unit the field stores, loaded at start-up and written back at the end.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The browser back end's JavaScript: every call the program makes into the
 // page, linked in by emscripten (--js-library). The C++ side declares these
 // functions in web/web_glue.h; nothing else of the program touches the page.
@@ -12,6 +13,18 @@
 //   onOrbivexFullscreen()     Alt+Enter was pressed
 //   onOrbivexGeometry({width, height, borderX, borderY})
 //                             the picture's size and the border's, in pixels
+//   onOrbivexAnnounce(sentence, lines, pageIsNew)
+//                             a sentence for a screen reader; `lines` the help
+//                             page on screen (empty elsewhere), newly opened
+//                             or turned when `pageIsNew`
+//   onOrbivexDownload(name)   the help export was offered as a download
+//   onOrbivexMoon(lines, filled)  the answer to a Moon request: the lines to
+//                             show, and whether the inputs were filled
+// What the page may hand the program, on Module:
+//   orbivexMoonRequest        {place, time, nowMillis} for the Moon, taken
+//                             when the program next waits for a key
+//   orbivexMoonAt(lat, lon, julianDay)  the page's Moon ephemeris: an object
+//                             with the six members of PageMoon (web_moon.h)
 // What the page (and a test) may read, Module.orbivexStatus:
 //   events        key events the program has received
 //   seen, seenAt  key events it had handled when it last found no key
@@ -20,6 +33,8 @@
 //   ended         true once the program has ended
 //   asyncifyPeak, asyncifyStackSize   the most call stack a wait has saved
 //                 so far and the room there is for it, in bytes
+//   moon          the last Moon answer: answers (a count), filled, lines
+//                 (one text) and stored (the five Moon inputs then in use)
 // Kept between visits, window.localStorage: the keys the program names.
 //
 // Every function catches what the browser may throw and answers as the C++
@@ -28,9 +43,6 @@
 mergeInto(LibraryManager.library, {
   // --- time: the waits yield to the browser through asyncify ---
 
-  // Sleeps `millis` (0 still yields once). With `wakeOnKey` a key event
-  // ends the sleep early (jsWake): browser timers are too coarse (4 ms and
-  // more) to poll for keys, so the key handler ends the sleep instead.
   // The bytes of call stack the sleep saved (asyncify unwinds the program's
   // stack into a buffer of ASYNCIFY_STACK_SIZE bytes, see cmake/web.cmake):
   // the most of any sleep so far is status.asyncifyPeak, beside the size.
@@ -43,6 +55,9 @@ mergeInto(LibraryManager.library, {
     status.asyncifyStackSize = {{{ ASYNCIFY_STACK_SIZE }}};
   },
 
+  // Sleeps `millis` (0 still yields once). With `wakeOnKey` a key event
+  // ends the sleep early (jsWake): browser timers are too coarse (4 ms and
+  // more) to poll for keys, so the key handler ends the sleep instead.
   jsSleep__deps: ['$noteAsyncifyDepth'],
   jsSleep: function (millis, wakeOnKey) {
     // The program resumes from a promise, never inside the key handler
@@ -104,10 +119,16 @@ mergeInto(LibraryManager.library, {
       link.click();
       link.remove();
       setTimeout(() => URL.revokeObjectURL(url), 60000);
-      return 1;
     } catch (e) {
       return 0;
     }
+    // The page's word on it; a fault there does not undo the download.
+    try {
+      if (Module.onOrbivexDownload) Module.onOrbivexDownload(UTF8ToString(name));
+    } catch (e) {
+      // nothing to tell
+    }
+    return 1;
   },
 
   // --- the canvas ---
@@ -240,6 +261,79 @@ mergeInto(LibraryManager.library, {
       return 1;
     } catch (e) {
       return 0;
+    }
+  },
+
+  // --- the Moon: the page's request and ephemeris, the answer shown ---
+
+  // The request's text `which` (0 the place, 1 the time) in UTF-8 bytes, or
+  // -1 when no request waits.
+  jsMoonRequestLength: function (which) {
+    try {
+      const request = Module.orbivexMoonRequest;
+      if (!request) return -1;
+      return lengthBytesUTF8(String((which === 0 ? request.place : request.time) || ''));
+    } catch (e) {
+      return -1;
+    }
+  },
+
+  jsCopyMoonRequest: function (which, buffer, size) {
+    try {
+      const request = Module.orbivexMoonRequest || {};
+      stringToUTF8(String((which === 0 ? request.place : request.time) || ''), buffer, size);
+    } catch (e) {
+      HEAPU8[buffer] = 0;
+    }
+  },
+
+  // Takes the request; the page's clock at it, in milliseconds since 1970.
+  jsTakeMoonRequest: function () {
+    const request = Module.orbivexMoonRequest;
+    Module.orbivexMoonRequest = null;
+    return request ? Number(request.nowMillis) : NaN;
+  },
+
+  // Fills `out` with the six numbers of PageMoon in their order; 0 when the
+  // page has no ephemeris or it threw, with the reason copied into `error`.
+  jsMoonAt: function (latitude, longitude, julianDay, out, error, size) {
+    try {
+      if (typeof Module.orbivexMoonAt !== 'function') throw new Error('the page has no Moon ephemeris');
+      const m = Module.orbivexMoonAt(latitude, longitude, julianDay);
+      const values = [m.distanceKm, m.declination, m.hourAngle, m.altitude, m.daysSinceApogee, m.rangeRateKmS];
+      for (let i = 0; i < values.length; ++i) HEAPF64[(out >> 3) + i] = Number(values[i]);
+      return 1;
+    } catch (e) {
+      stringToUTF8(String(e && e.message ? e.message : e), error, size);
+      return 0;
+    }
+  },
+
+  // The answer: `lines` one text of lines, `stored` `count` numbers.
+  jsMoonOutcome: function (lines, filled, stored, count) {
+    try {
+      const text = UTF8ToString(lines);
+      const status = Module.orbivexStatus || (Module.orbivexStatus = {});
+      const values = [];
+      for (let i = 0; i < count; ++i) values.push(HEAPF64[(stored >> 3) + i]);
+      const answers = ((status.moon && status.moon.answers) || 0) + 1;
+      status.moon = {answers: answers, filled: filled !== 0, lines: text, stored: values};
+      if (Module.onOrbivexMoon) Module.onOrbivexMoon(text === '' ? [] : text.split('\n'), filled !== 0);
+    } catch (e) {
+      console.error('orbivex: the page could not show the Moon answer: ' + e);
+    }
+  },
+
+  // --- announcements for screen readers ---
+
+  // The help page's lines come as one text, a line to each line break.
+  jsAnnounce: function (sentence, page, pageIsNew) {
+    try {
+      if (typeof Module.onOrbivexAnnounce !== 'function') return;
+      const text = UTF8ToString(page);
+      Module.onOrbivexAnnounce(UTF8ToString(sentence), text === '' ? [] : text.split('\n'), pageIsNew !== 0);
+    } catch (e) {
+      // A failing page script silences the announcements, not the program.
     }
   },
 });

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The speaker through WebAudio: a square-wave oscillator that sounds from
 // toneOn to toneOff. The browser only lets sound start after the user has

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The page's canvas showing the emulated adapter's picture: only the bands
 // that changed since the last present are copied (putImageData), and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The calls into the page, written in JavaScript in web/library_orbivex.js
 // (linked with --js-library); what each does and answers is said there.
@@ -33,5 +34,15 @@ void jsToneStop(double heldSeconds);
 int jsStoredLength(const char* key);
 void jsCopyStored(const char* key, char* buffer, int size);
 int jsStore(const char* key, const char* text);
+
+// The page's Moon request, its ephemeris and the answer shown.
+int jsMoonRequestLength(int which);
+void jsCopyMoonRequest(int which, char* buffer, int size);
+double jsTakeMoonRequest();
+int jsMoonAt(double latitude, double longitude, double julianDay, double* out, char* error, int size);
+void jsMoonOutcome(const char* lines, int filled, const double* stored, int count);
+
+// A sentence for the page's screen reader, with the help page's lines.
+void jsAnnounce(const char* sentence, const char* page, int pageIsNew);
 
 }

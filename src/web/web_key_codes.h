@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The browser's names of physical keys (KeyboardEvent.code) as the USB HID
 // keyboard usages the PC keyboard table is keyed by. The two name the same

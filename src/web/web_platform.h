@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The browser back end: the picture on the page's canvas, the keyboard from
 // the canvas's key events, the error tone through WebAudio, the help export

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "web/web_storage.h"
 #include "web/web_glue.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The page's local storage: texts the program keeps between visits (the
 // station), under a key of its own. Silent where the browser keeps none

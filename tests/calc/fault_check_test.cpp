@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The fault monitor: each step answers for the exception flags its own
 // arithmetic raised, with the code, the step and the place of the first
 // non-finite result.

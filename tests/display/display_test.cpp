@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The text renderer, checked on the picture itself.
 
 #include <gtest/gtest.h>

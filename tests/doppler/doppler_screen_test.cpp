@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Doppler screen: its drawing, the commit of its four inputs and the
 // shift it computes, on the headless back end.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Doppler screen's explanation: its shape and what it tells.
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The window program where the machine lacks something:
 #   - with no display to open a window on, it prints the halt-code-4 report
 #     on standard error and exits with status 4;

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # End-to-end test of the window back end in a real X server.
 #
 # Starts its own Xvfb, runs orbivex in a window there, types keys into it
@@ -307,18 +308,34 @@ compare cp3 cp3-1001x799
 xdotool windowsize --sync "$wid" 1400 1000
 compare cp3 cp3-1400x1000
 
+# 4. Right Shift tapped 0, 50 and 150 ms before F1 on the main screen: the
+# viewer opens and stays (the tap was for no reader). Typed without
+# xdotool's pause between the two keys, so that "0 ms" is the shortest gap
+# the X server gives; Esc closes the viewer again.
+for gap in 0 50 150; do
+  script+="<RShift><wait:$gap><F1>"
+  xdotool key --delay 0 62  # right Shift as its raw X keycode, as the helper types it
+  [ "$gap" -eq 0 ] || sleep "$(awk -v ms="$gap" 'BEGIN { print ms / 1000 }')"
+  xdotool key --delay 0 F1
+  headless "tap$gap"
+  compare "tap$gap" "tap$gap-before-F1"
+  segment '<Esc>'
+done
+headless cp4
+compare cp4
+
 peak_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$app_pid/status")
 note "peak memory (VmHWM): $((peak_kb / 1024)) MB"
 end_app typed
 
-tones=$("${check[@]}" json "$work/cp3.json" tones)
+tones=$("${check[@]}" json "$work/cp4.json" tones)
 [ "$tones" -ge 3 ] || fail "the keys were meant to reject at least 3 entries; the headless run rejected $tones"
 check_tones typed "$tones"
 
 # ===== Run 2: the same keys through --keys, OpenGL renderer, scale 1 =====
 start_app scripted opengl --scale 1 --keys "$script"
 [ "$win_w" -eq 656 ] && [ "$win_h" -eq 492 ] || fail "with --scale 1 the window is ${win_w}x${win_h}, expected 656x492"
-compare cp3 scripted-cp3 20
+compare cp4 scripted-cp4 20
 if grep -q -E 'libGL|_dri\.so' "/proc/$app_pid/maps"; then
   note "scripted: drawn through OpenGL"
 else

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Helpers of window_e2e.sh (standard library only).
 
   keys SCRIPT

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Moon of --moon against a second, independent ephemeris: reads the
 // table tools/moon_reference.py writes (PyEphem at random places and times)
 // and sets beside each line what this program computes there: the distance,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Runs the Moon against PyEphem: makes a fresh reference table with
 # tools/moon_reference.py and hands it to the checker. Skipped (77) where no
 # Python has the ephem module (Debian's python3-ephem).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include <gtest/gtest.h>
 #include <libnova/lunar.h>
 #include <libnova/sidereal_time.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The commit of a typed entry against the limits text of its field.
 
 #include "fields/commit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The number text of outside inputs and of station files: the shortest text
 // that reads back to the very same double.
 

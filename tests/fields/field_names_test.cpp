@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The names of the fields as a whole: every field has one, no two share it,
 // each name leads back to its field, and the derived pairs pair both ways.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The limits texts as a whole: their numbering covers every input field once,
 // every text has the layout the commit parses, and each start value lies
 // within its limits.

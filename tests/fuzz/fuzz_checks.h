@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // What every fuzz target asserts of a message it is given: one printable
 // line, short enough to read. A broken check aborts, which libFuzzer keeps

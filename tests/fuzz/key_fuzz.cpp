@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Fuzz target: every input is a sequence of keystrokes for a fresh headless
 // calculator. After every key the calculator must still be running (unless
 // the key was Alt+X), every field value finite, the cursor in range, and every
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "announce/announcer.h"
 #include "headless/headless_platform.h"
 #include "platform/key_script.h"
 #include "fields/format_value.h"
@@ -111,6 +113,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   platform.setEchoConsole(false);
   platform.setDirectory(scratchDirectory());
   Calculator calc(platform);
+  // Announcements ride along: whatever the keys, each is a sentence.
+  Announcer announcer([](const Announcement& a) {
+    if (a.sentence.empty()) fail("an empty announcement");
+  });
+  calc.setAnnouncer(&announcer);
+  calc.setRecalculationObserver(
+      [&](const FieldState& f, const CalcState& c, Recalculation) { announcer.recalculated(f, c); });
   platform.setPollObserver([&] { checkInvariants(calc, platform); });
   calc.run({});
   checkInvariants(calc, platform);

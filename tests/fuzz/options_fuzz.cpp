@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Fuzz target: any bytes as a command line (words split at NUL bytes). The
 // options, the colour numbers, the key script and the Moon's place and time
 // are read as the program reads them; every message is one printable line

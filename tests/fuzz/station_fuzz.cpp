@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Fuzz target: any bytes as a station file. The reader gives a station or
 // an error, never a crash; an error is one printable line of at most 200
 // characters; a station's text reads back to the same inputs.

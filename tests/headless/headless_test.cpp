@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The headless back end: its clock, its scripted keys and its disk.
 
 #include <gtest/gtest.h>

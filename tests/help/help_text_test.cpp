@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The help text as built at start-up: its 120-line structure, the stored
 // lines it is made of, and the facts each part must carry.
 
@@ -6,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <set>
 #include <string>
@@ -139,7 +141,11 @@ TEST(HelpText, EachPartCarriesItsFacts) {
        91,
        107,
        {"225 K", "0.52 degrees", "reflection coefficient", "358,320", "407,160", "2.2 dB", "Doppler", "F5"}},
-      {"distribution", 109, 117, {"Press W", "ORBI-VEX.DOC", "CR LF", "unchanged", "no warranty"}},
+      {"distribution",
+       109,
+       117,
+       {"Press W", "ORBI-VEX.DOC", "CR LF", "GNU General Public License", "version 2 or any later version",
+        "no warranty"}},
   };
   for (const ContentCase& c : cases) {
     const std::string text = joined(lines, c.first, c.last);
@@ -147,6 +153,71 @@ TEST(HelpText, EachPartCarriesItsFacts) {
       EXPECT_NE(text.find(phrase), std::string::npos)
           << c.part << " should mention \"" << phrase << "\"; got: " << text;
   }
+}
+
+// The help line a source record lands on: one further down for every line
+// of its own (blank or title) that the build inserts before it.
+int helpLineOfRecord(int record) {
+  int shift = 0;
+  for (int after : titleAfterLines)
+    if (after < record) ++shift;
+  return record + shift;
+}
+
+TEST(HelpText, ThePageEditionDiffersOnlyInItsOwnLines) {
+  const std::vector<std::string> desktop = buildHelpText(HelpEdition::Desktop);
+  const std::vector<std::string> page = buildHelpText(HelpEdition::Page);
+  ASSERT_EQ(page.size(), desktop.size());
+  std::set<int> own;
+  for (int r : pageWordedRecords()) own.insert(helpLineOfRecord(r));
+  EXPECT_EQ(own.size(), pageWordedRecords().size());
+  for (int n = 0; n < kHelpLineCount; ++n) {
+    const auto i = static_cast<std::size_t>(n);
+    EXPECT_EQ(page[i].size(), 77u) << "page line " << n;
+    if (own.count(n) != 0) {
+      EXPECT_NE(page[i], desktop[i]) << "line " << n << " should have the page's own words";
+      EXPECT_NE(page[i], kBlankLine) << "line " << n;
+    } else {
+      EXPECT_EQ(page[i], desktop[i]) << "line " << n << " should be the same in both editions";
+    }
+  }
+  // The stored records of the two editions agree outside the listed ones,
+  // the Doppler screen's included.
+  const auto& pageRecords = helpSourceLinesOf(HelpEdition::Page);
+  const std::vector<int> listed = pageWordedRecords();
+  for (int r = 0; r < kHelpRecordCount; ++r) {
+    const bool reworded = std::find(listed.begin(), listed.end(), r) != listed.end();
+    EXPECT_EQ(pageRecords[static_cast<std::size_t>(r)].view() == helpSourceLines[static_cast<std::size_t>(r)].view(),
+              !reworded)
+        << "record " << r;
+    EXPECT_EQ(pageRecords[static_cast<std::size_t>(r)].length, 77) << "record " << r;
+  }
+}
+
+TEST(HelpText, ThePageEditionSpeaksOfThePageNotTheDesktop) {
+  const std::vector<std::string> page = buildHelpText(HelpEdition::Page);
+  const ContentCase cases[] = {
+      {"introduction",
+       2,
+       13,
+       {"WARRANTY", "browser", "keyboard", "line below the picture", "640 x 480", "16 colours", "F9", "F12",
+        "0 to 15", "page's address", "\"?bg=12&bar=3\"", "Alt+X"}},
+      {"distribution",
+       109,
+       117,
+       {"Press W", "download ORBI-VEX.DOC", "CR LF", "line below the picture", "beep", "GNU General Public License",
+        "no warranty"}},
+  };
+  for (const ContentCase& c : cases) {
+    const std::string text = joined(page, c.first, c.last);
+    for (const std::string& phrase : c.phrases)
+      EXPECT_NE(text.find(phrase), std::string::npos)
+          << c.part << " should mention \"" << phrase << "\"; got: " << text;
+  }
+  const std::string all = joined(page, 0, kHelpLineCount - 1);
+  for (const char* desktopWord :
+       {"command line", "--help", "desktop", "Linux", "window", "headless", "orbivex 12 3", "folder", "disk"})
+    EXPECT_EQ(all.find(desktopWord), std::string::npos) << "the page's help speaks of \"" << desktopWord << "\"";
 }
 
 TEST(HelpText, TitleLineTableMatchesTheBuiltText) {

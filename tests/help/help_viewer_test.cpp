@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The help viewer driven by scripted keys on the headless back end, and
 // the export of the help text to a real file in a temporary directory.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The main screen's fixed part, and the golden pictures of the screens a
 // key script leads to.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds the Debian package with scripts/build-deb.sh into BUILD_DIR and
 # checks what a user would install from it: the stripped program answers
 # --version with the project's version, the manual page and changelog are
@@ -68,8 +69,23 @@ gz_check() {
 }
 gz_check usr/share/man/man1/orbivex.1.gz "\"orbivex $version\""
 gz_check usr/share/doc/orbivex/changelog.gz "orbivex ($version)"
-[ -s "$root/usr/share/doc/orbivex/copyright" ] ||
+copyright=$root/usr/share/doc/orbivex/copyright
+if [ -s "$copyright" ]; then
+  # Machine-readable: the program under GPL-2+, the font under GPL-2, and
+  # every licence named has its paragraph with the text or its pointer.
+  grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' "$copyright" ||
+    fail "the copyright file is machine-readable" "a Format: line of copyright-format 1.0" "$(head -n 1 "$copyright")"
+  got=$(awk '/^Files:/ { files = $2 } /^License:/ && files != "" { print files "=" $2; files = "" }' "$copyright" | tr '\n' ' ')
+  [ "$got" = "*=GPL-2+ assets/vga8x16.bin=GPL-2 " ] ||
+    fail "the licences of the copyright file" "*=GPL-2+ assets/vga8x16.bin=GPL-2" "$got"
+  for licence in GPL-2+ GPL-2; do
+    grep -A12 "^License: $licence\$" "$copyright" | grep -q '/usr/share/common-licenses/GPL-2' ||
+      fail "the copyright file's $licence paragraph" "a pointer to /usr/share/common-licenses/GPL-2" \
+        "$(grep -A3 "^License: $licence\$" "$copyright")"
+  done
+else
   fail "usr/share/doc/orbivex/copyright is installed" "a file" "none"
+fi
 
 # The desktop entry, and the icon it names.
 desktop=$root/usr/share/applications/orbivex.desktop
@@ -79,6 +95,8 @@ if [ -f "$desktop" ]; then
   else
     echo "note: desktop-file-validate is missing (desktop-file-utils); the desktop entry is not validated"
   fi
+  categories=$(sed -n 's/^Categories=//p' "$desktop")
+  [[ ";$categories" == *";HamRadio;"* ]] || fail "the desktop entry's categories" "HamRadio among them" "$categories"
   icon=$(sed -n 's/^Icon=//p' "$desktop")
   [ -f "$root/usr/share/icons/hicolor/scalable/apps/$icon.svg" ] ||
     fail "the desktop entry's icon is installed" "usr/share/icons/hicolor/scalable/apps/$icon.svg" \
@@ -95,6 +113,19 @@ if [ ${#metainfo[@]} -eq 1 ]; then
   echo "$out"
   grep -q "<release version=\"$version\"" "${metainfo[0]}" ||
     fail "the metainfo's release" "version=\"$version\"" "$(grep '<release ' "${metainfo[0]}")"
+  grep -q '<project_license>GPL-2.0-or-later</project_license>' "${metainfo[0]}" ||
+    fail "the metainfo's licence" "GPL-2.0-or-later" "$(grep '<project_license' "${metainfo[0]}")"
+  # The screenshot: its image is the one the package installs, and the
+  # size given is that image's.
+  shot=$root/usr/share/orbivex/screenshots/main-screen.png
+  if [ -f "$shot" ]; then
+    size=$(file -b "$shot" | sed -n 's/.* \([0-9]*\) x \([0-9]*\),.*/width="\1" height="\2"/p')
+    grep -q "<image type=\"source\" $size>https://[^<]*/main-screen.png</image>" "${metainfo[0]}" ||
+      fail "the metainfo's screenshot" "an image of $size at a web address ending in main-screen.png" \
+        "$(grep '<image' "${metainfo[0]}")"
+  else
+    fail "the screenshot is installed" "usr/share/orbivex/screenshots/main-screen.png" "none"
+  fi
   grep -q '<launchable type="desktop-id">orbivex.desktop</launchable>' "${metainfo[0]}" ||
     fail "the metainfo launches the desktop entry" "desktop-id orbivex.desktop" "$(grep '<launchable' "${metainfo[0]}")"
 else

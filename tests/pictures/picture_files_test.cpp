@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The picture files: the PNG of the picture and the text dump of the screen.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Code page 437 and UTF-8: the one table behind the text dump and the
 // characters keyboard layouts type.
 
@@ -7,7 +8,6 @@
 #include <string_view>
 
 #include "platform/cp437.h"
-#include "support/picture_reading.h"
 
 namespace orbivex {
 namespace {
@@ -42,14 +42,14 @@ TEST(CodePage437, EveryHighCharacterRoundTripsThroughUnicodeAndUtf8) {
   for (int ch = 0x80; ch < 0x100; ++ch) {
     const char32_t cp = cp437CodePoint(static_cast<std::uint8_t>(ch));
     EXPECT_EQ(cp437FromCodePoint(cp), ch) << "code " << ch << " is U+" << std::hex << static_cast<unsigned>(cp);
-    const std::string utf8 = test_support::cp437ToUtf8(static_cast<std::uint8_t>(ch));
+    const std::string utf8 = cp437ToUtf8(static_cast<std::uint8_t>(ch));
     std::size_t i = 0;
     EXPECT_EQ(nextCodePoint(utf8, i), cp) << "code " << ch;
     EXPECT_EQ(i, utf8.size()) << "code " << ch;
   }
-  EXPECT_EQ(test_support::cp437ToUtf8(0x00), " ") << "code 00h shows as a blank";
-  EXPECT_EQ(test_support::cp437ToUtf8(0xDB), "\xE2\x96\x88") << "full block";
-  EXPECT_EQ(test_support::cp437ToUtf8(0xF8), "\xC2\xB0") << "degree sign";
+  EXPECT_EQ(cp437ToUtf8(0x00), " ") << "code 00h shows as a blank";
+  EXPECT_EQ(cp437ToUtf8(0xDB), "\xE2\x96\x88") << "full block";
+  EXPECT_EQ(cp437ToUtf8(0xF8), "\xC2\xB0") << "degree sign";
 }
 
 TEST(CodePage437, Utf8EncodingAtEachLengthBoundary) {

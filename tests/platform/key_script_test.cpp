@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The key script notation and the queue the back ends play it from.
 
 #include <gtest/gtest.h>

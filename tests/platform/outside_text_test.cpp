@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Outside text in messages: escaped, cut short, one printable line.
 
 #include "platform/outside_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The PC keyboard's key table and BIOS keyboard state, fed with plain key
 // events named by their USB HID usages.
 
@@ -350,6 +351,54 @@ TEST(BiosKeyboard, ExtendedShiftStatesShowHeldKeysAndShortTaps) {
       << "the lock's toggle state shows in the low byte";
   kb.keyDown(u::kLeftShift, shift(), 0, false, 3000 * kMs);
   EXPECT_EQ(kb.pollShiftStates(3005 * kMs) & 0xFF0F, kLeftShift);
+}
+
+// A tap of a right-hand shift key or a lock shortly before a keystroke is
+// taken (F1 opening the help) belongs to the wait that took it: the next
+// reader's first poll must not see it. A tap after the keystroke was taken
+// still shows at the next poll.
+TEST(BiosKeyboard, TapsBeforeATakenKeystrokeDoNotReachTheNextPoll) {
+  using namespace shiftbits;
+  struct TapCase {
+    int usage;
+    Modifiers mods;
+    std::uint16_t bits;
+  };
+  const TapCase taps[] = {
+      {u::kRightShift, shift(), kRightShift},
+      {u::kRightCtrl, ctrl(), kRightCtrl},
+      {u::kRightAlt, rightAlt(), kRightAlt},
+      {u::kCapsLock, caps(), kCapsHeld},
+  };
+  for (const TapCase& tap : taps) {
+    for (const std::uint64_t beforeMs : {0, 50, 150}) {
+      BiosKeyboard kb;
+      const std::uint64_t f1At = 1000 * kMs;
+      kb.keyDown(tap.usage, tap.mods, 0, false, f1At - beforeMs * kMs - 20 * kMs);
+      kb.keyUp(tap.usage, f1At - beforeMs * kMs);
+      kb.keyDown(u::kF1, none(), 0, false, f1At);
+      kb.keyUp(u::kF1, f1At + 10 * kMs);
+      ASSERT_EQ(kb.take(), (KeyCode{0x00, 0x3B}));
+      EXPECT_EQ(kb.pollShiftStates(f1At + 15 * kMs) & tap.bits, 0)
+          << "usage " << tap.usage << " tapped " << beforeMs << " ms before F1";
+      // The reader waits on: a tap now is its own.
+      kb.keyDown(tap.usage, tap.mods, 0, false, f1At + 20 * kMs);
+      kb.keyUp(tap.usage, f1At + 30 * kMs);
+      EXPECT_EQ(kb.pollShiftStates(f1At + 35 * kMs) & tap.bits, tap.bits)
+          << "usage " << tap.usage << " tapped while the reader waits";
+    }
+  }
+  // The same for a key that only the controller byte shows.
+  BiosKeyboard kb;
+  kb.keyDown(u::kApplication, none(), 0, false, 0);
+  kb.keyUp(u::kApplication, 10 * kMs);
+  kb.keyDown(u::kF1, none(), 0, false, 20 * kMs);
+  ASSERT_TRUE(kb.take());
+  kb.keyUp(u::kF1, 30 * kMs);
+  EXPECT_EQ(kb.pollControllerByte(35 * kMs), 0xBB) << "F1's break code: the makes before the taken F1 are forgotten";
+  kb.keyDown(u::kApplication, none(), 0, false, 40 * kMs);
+  kb.keyUp(u::kApplication, 45 * kMs);
+  EXPECT_EQ(kb.pollControllerByte(50 * kMs), 0x5D);
 }
 
 TEST(BiosKeyboard, AltPrintScreenIsSysReq) {

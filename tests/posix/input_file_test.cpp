@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The one way files given to the program are read.
 
 #include "posix/input_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Replacing a file: what the replaced file had is kept, and nothing of a
 // save is left lying beside it.
 
@@ -52,6 +53,38 @@ mode_t modeOf(const std::string& path) {
   struct stat st {};
   EXPECT_EQ(stat(path.c_str(), &st), 0) << path;
   return st.st_mode & 07777;
+}
+
+// Written piece by piece (the results trace grows while the program runs):
+// the old file stays whole until the commit, and a replacement given up or
+// dropped leaves nothing beside it.
+TEST(ReplaceFile, PieceByPieceTheOldFileStaysUntilTheCommit) {
+  Folder f;
+  std::ofstream(f.path("t.csv")) << "old";
+  {
+    FileReplacement file;
+    ASSERT_TRUE(file.begin(f.dir, "t.csv"));
+    ASSERT_TRUE(file.write("a,b\n"));
+    ASSERT_TRUE(file.write("1,2\n"));
+    EXPECT_EQ(contents(f.path("t.csv")), "old");
+    EXPECT_EQ(f.names().size(), 2u);
+    ASSERT_TRUE(file.commit());
+  }
+  EXPECT_EQ(contents(f.path("t.csv")), "a,b\n1,2\n");
+  EXPECT_EQ(f.names(), std::vector<std::string>{"t.csv"});
+
+  for (const bool dropped : {false, true}) {
+    FileReplacement file;
+    ASSERT_TRUE(file.begin(f.dir, "t.csv"));
+    ASSERT_TRUE(file.write("new"));
+    if (!dropped) {
+      file.abandon();
+      EXPECT_FALSE(file.write("more"));
+      EXPECT_FALSE(file.commit());
+    }
+  }
+  EXPECT_EQ(contents(f.path("t.csv")), "a,b\n1,2\n");
+  EXPECT_EQ(f.names(), std::vector<std::string>{"t.csv"});
 }
 
 TEST(ReplaceFile, AReplacedFileKeepsItsMode) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The results trace of --csv: a header of named columns and one row per
 // recalculation, through the whole program.
 
@@ -128,9 +129,11 @@ TEST(CsvTrace, EachRowNamesItsEvent) {
       EXPECT_EQ(t.cell(r, "recalculation"), std::to_string(r + 1));
     }
     // A refused entry leaves the values as they were.
-    for (std::size_t r = 1; r < t.rows.size(); ++r)
-      if (c.events[r] == "refused")
+    for (std::size_t r = 1; r < t.rows.size(); ++r) {
+      if (c.events[r] == "refused") {
         EXPECT_TRUE(std::equal(t.rows[r].begin() + 1, t.rows[r].end() - 1, t.rows[r - 1].begin() + 1)) << "row " << r;
+      }
+    }
   }
 }
 

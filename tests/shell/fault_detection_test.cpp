@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Floating-point faults in whole sessions: a fault in any step of the
 // arithmetic ends the program with its report, flags never outlive the key
 // whose handling raised them, and nothing non-finite reaches the screen.

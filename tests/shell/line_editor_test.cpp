@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The line editor of the fields, driven by key scripts: typing, insert,
 // delete, the cursor's moves and its look.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The main loop and its key dispatch, driven by key scripts.
 
 #include <gtest/gtest.h>
@@ -201,6 +202,22 @@ TEST(Dispatch, AntennaKeysChangeTypeAndLabels) {
 
 namespace orbivex::testing {
 namespace {
+
+// A shift key or lock tapped on the main screen shortly before F1 is not
+// seen by the help viewer: it opens and stays. Tapped while it is open, the
+// same key closes it.
+TEST(Dispatch, TapsBeforeF1LeaveTheHelpOpenAndTapsInItCloseIt) {
+  const std::string heading = " ORBIVEX";
+  for (const char* tap : {"<RShift>", "<RCtrl>", "<RAlt>", "<Caps>", "<Win>"}) {
+    for (const char* gap : {"", "<wait:50>", "<wait:150>"}) {
+      const std::string keys = std::string(tap) + gap + "<F1>";
+      Session before(keys);
+      EXPECT_EQ(before.cells(0, 0, 8), heading) << keys << ": the help did not stay open";
+      Session during("<F1>" + std::string(gap) + tap + "<wait:1>");
+      EXPECT_NE(during.cells(0, 0, 8), heading) << "<F1>" << gap << tap << ": the help stayed open";
+    }
+  }
+}
 
 // Found by the key fuzzer: returning from help commits the gain's shown
 // text, whose size then lies under the dish minimum and is pulled into range

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // --moon and --at: the Moon's values in the fields, or their nearest limit
 // with a line saying why; bad places and times as one-line errors.
 
@@ -100,7 +101,7 @@ std::string utcText(double julianDay) {
   const long month = e < 14 ? e - 1 : e - 13;
   const long year = month > 2 ? c - 4716 : c - 4715;
   const long minutes = std::lround(fraction * 1440.0);
-  char text[40];
+  char text[96];
   std::snprintf(text, sizeof text, "%04ld-%02ld-%02ldT%02ld:%02ldZ", year, month, day, minutes / 60, minutes % 60);
   return text;
 }

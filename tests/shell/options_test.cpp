@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The command line: its options and the two colour parameters.
 
 #include <gtest/gtest.h>
 
 #include "process.h"
 #include "session.h"
+#include "help/help_text.h"
 #include "shell/options.h"
 
 namespace orbivex::testing {
@@ -54,6 +56,8 @@ TEST(CommandLine, Options) {
   EXPECT_EQ(o.scale, 2);
   EXPECT_EQ(o.report, "r.json");
   EXPECT_EQ(o.colourArgs, (std::vector<std::string>{"3", "4"}));
+  EXPECT_FALSE(o.pageHelp);
+  EXPECT_TRUE(parseOptions({"--page-help"}).pageHelp);
   for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
            {"--bogus"}, {"--keys"}, {"--scale", "0"}, {"--scale", "x"}, {"--screenshot"}}) {
     EXPECT_FALSE(parseOptions(bad).error.empty()) << bad[0];
@@ -71,6 +75,21 @@ TEST(ShortOptions, HelpVersionAndUnknownLetters) {
   Scratch s;
   ASSERT_EQ(runBinary("--headless -0 --report " + s.path("r.json")), 0);
   EXPECT_NE(readAll(s.path("r.json")).find("\"bgColourIndex\":0"), std::string::npos);
+}
+
+// W in the help writes the edition the command line asked for: the
+// desktop's by default, the browser page's with --page-help.
+TEST(CommandLine, PageHelpWordsTheExportAsThePageDoes) {
+  for (const HelpEdition edition : {HelpEdition::Desktop, HelpEdition::Page}) {
+    Scratch s;
+    const std::string cmd = "cd '" + s.dir + "' && " + ORBIVEX_BINARY + " --headless --keys '<F1>W'" +
+                            (edition == HelpEdition::Page ? " --page-help" : "") + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    std::string expected;
+    for (const std::string& line : buildHelpText(edition)) expected += line + "\r\n";
+    EXPECT_EQ(readAll(s.path("ORBI-VEX.DOC")), expected)
+        << (edition == HelpEdition::Page ? "with" : "without") << " --page-help";
+  }
 }
 
 }  // namespace

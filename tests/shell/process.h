@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The program as a whole process, for the tests of what only a run of the
 // binary shows: command-line options, files read and written.
@@ -47,6 +48,15 @@ inline int runBinary(const std::string& args, std::string* errors = nullptr) {
   const std::string cmd = std::string(ORBIVEX_BINARY) + " " + args + " >/dev/null 2>" + err;
   const int raw = std::system(cmd.c_str());
   if (errors) *errors = readAll(err);
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+// The same, keeping what the program writes to standard output.
+inline int runBinaryOutput(const std::string& args, std::string& output) {
+  const std::string out = ::testing::TempDir() + "/orbivex_stdout_" + std::to_string(getpid()) + ".txt";
+  const std::string cmd = std::string(ORBIVEX_BINARY) + " " + args + " >" + out + " 2>/dev/null";
+  const int raw = std::system(cmd.c_str());
+  output = readAll(out);
   return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Start-up checks, the exit report and what only the whole process shows.
 
 #include <gtest/gtest.h>

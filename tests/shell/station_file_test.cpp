@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Station files: the parser, the text the program writes, the commit of
 // their values, and --station through the whole program.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Station files that are careless or hostile: every one is refused with one
 // short printable line, and none crashes, hangs or floods.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the end of a run writes to a station file: nothing unless the user
 // changed an input, and then the file's own values for everything else, the
 // member of each pair last given, the notes, the file's mode; never over a

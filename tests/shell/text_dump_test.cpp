@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The --text dump of a headless run shows the screen as a person reads it:
 // the text on the bars and in the boxes too, not the blocks the BIOS-like
 // read-back makes of every cell drawn over a colour, and the insert cursor

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One million keystrokes in one headless process. Keys are fed as the
 // program asks for them, so the script itself takes no memory; the peak
 // resident size after the first thousand keys must equal the peak at the

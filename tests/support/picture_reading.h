@@ -1,7 +1,7 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Reading back what the program wrote or shows, for the tests only: the PNG
-// of a picture, the text of a row of cells, the UTF-8 of one code page 437
-// character.
+// of a picture and the text of a row of cells.
 
 #include <png.h>
 
@@ -40,13 +40,6 @@ inline std::string cellsText(const VgaAdapter& vga, int column, int row, int cou
     text += ch == 0 ? ' ' : static_cast<char>(ch);
   }
   return text;
-}
-
-// The UTF-8 form of one code page 437 character.
-inline std::string cp437ToUtf8(std::uint8_t ch) {
-  std::string out;
-  appendUtf8(out, cp437CodePoint(ch));
-  return out;
 }
 
 }  // namespace orbivex::test_support

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The room asyncify has for the call stack a wait saves. The program blocks
 // inside platform calls (a key wait in the main loop, the help viewer's
 // paging, the tone's 0.4 s), and every such wait unwinds the whole stack

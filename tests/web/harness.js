@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the browser tests share: a static server for the built site, Debian's
-// Chromium driven by puppeteer-core, key scripts in the headless back end's
-// notation typed as real key events, the canvas read back as RGB, and the
-// native program run headless on the same script for comparison.
+// Chromium (over its DevTools protocol) and Firefox ESR (over WebDriver BiDi)
+// driven by puppeteer-core, key scripts in the headless back end's notation
+// typed as real key events, the canvas read back as RGB, and the native
+// program run headless on the same script for comparison.
 'use strict';
 
 const {execFileSync} = require('node:child_process');
@@ -83,7 +85,29 @@ function chromiumPath() {
   return '/usr/bin/chromium';
 }
 
-async function launchBrowser() {
+const firefoxPath = process.env.FIREFOX || '/usr/bin/firefox-esr';
+
+// The browsers the picture tests run in: Chromium always, Firefox where it
+// is installed (ORBIVEX_BROWSERS=chromium,firefox chooses).
+function browserKinds() {
+  if (process.env.ORBIVEX_BROWSERS) return process.env.ORBIVEX_BROWSERS.split(',').filter((k) => k);
+  return fs.existsSync(firefoxPath) ? ['chromium', 'firefox'] : ['chromium'];
+}
+
+async function launchBrowser(kind = 'chromium') {
+  if (kind === 'firefox') {
+    const browser = await puppeteer.launch({
+      browser: 'firefox',
+      executablePath: firefoxPath,
+      protocol: 'webDriverBiDi',
+      headless: true,
+      // No update checks, telemetry or first-run pages in a test profile.
+      extraPrefsFirefox: {'app.update.enabled': false, 'browser.shell.checkDefaultBrowser': false,
+                          'datareporting.policy.dataSubmissionEnabled': false},
+    });
+    browser.orbivexKind = kind;
+    return browser;
+  }
   const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'orbivex-chromium-'));
   const args = [
     '--headless',
@@ -95,6 +119,7 @@ async function launchBrowser() {
   ];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({executablePath: chromiumPath(), headless: true, args, userDataDir});
+  browser.orbivexKind = kind;
   const close = browser.close.bind(browser);
   browser.close = async () => {
     await close();
@@ -155,7 +180,9 @@ async function openCalculator(browser, site, query = '', options = {}) {
           Module.orbivexStatus.seen !== undefined,
       {timeout: 15000});
   page.orbivexProblems = problems;
-  page.orbivexCdp = await page.createCDPSession();
+  page.orbivexKind = browser.orbivexKind || 'chromium';
+  // Chromium takes its key events over DevTools; Firefox over WebDriver.
+  if (page.orbivexKind === 'chromium') page.orbivexCdp = await page.createCDPSession();
   return page;
 }
 
@@ -249,7 +276,41 @@ function parseScript(script) {
   return actions;
 }
 
+// WebDriver's code points of the keys that type no character: the same
+// physical keys the DevTools events name by their codes (the keypad ones
+// with Num Lock off). Caps, Num and Scroll Lock, Menu and Print Screen have
+// none, so scripts with them run in Chromium only.
+const webDriverKeys = {
+  Enter: '\uE007', Escape: '\uE00C', Backspace: '\uE003', Tab: '\uE004',
+  ArrowUp: '\uE013', ArrowDown: '\uE015', ArrowLeft: '\uE012', ArrowRight: '\uE014',
+  Home: '\uE011', End: '\uE010', PageUp: '\uE00E', PageDown: '\uE00F', Insert: '\uE016', Delete: '\uE017',
+  Numpad9: '\uE054', Numpad3: '\uE055', Numpad1: '\uE056', Numpad7: '\uE057', Numpad4: '\uE058',
+  Numpad8: '\uE059', Numpad6: '\uE05A', Numpad2: '\uE05B', Numpad0: '\uE05C', NumpadDecimal: '\uE05D',
+  ShiftLeft: '\uE008', ControlLeft: '\uE009', AltLeft: '\uE00A', MetaLeft: '\uE03D',
+  ShiftRight: '\uE050', ControlRight: '\uE051', AltRight: '\uE052',
+};
+for (let n = 1; n <= 12; ++n) webDriverKeys['F' + n] = String.fromCharCode(0xE031 + n - 1);
+
+function webDriverValue(key) {
+  if (webDriverKeys[key.code]) return webDriverKeys[key.code];
+  if (key.key && [...key.key].length === 1) return key.key;
+  return null;
+}
+
+// Whether every key of `script` can be typed in a browser of `kind`.
+function typeable(kind, script) {
+  if (kind !== 'firefox') return true;
+  return parseScript(script).every((a) => a.wait !== undefined || webDriverValue(a.press) !== null);
+}
+
 async function dispatch(page, type, key, modifiers) {
+  if (page.orbivexKind === 'firefox') {
+    const value = webDriverValue(key);
+    if (value === null) throw new Error(`WebDriver has no key ${key.code}`);
+    // WebDriver keeps the modifier state itself from the keys held.
+    await (type === 'keyUp' ? page.keyboard.up(value) : page.keyboard.down(value));
+    return;
+  }
   await page.orbivexCdp.send('Input.dispatchKeyEvent', {
     type,
     modifiers,
@@ -430,11 +491,13 @@ function differingCells(a, b) {
 // ------------------------------------------------------- the native side
 
 // Runs the native program headless on `script` in a fresh folder and
-// returns its picture, text dump, state report and the folder.
-function runNative(script, colourArgs = []) {
+// returns its picture, text dump, state report and the folder. The help is
+// worded as the page words it, unless `options.desktopHelp`.
+function runNative(script, colourArgs = [], options = {}) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'orbivex-native-'));
   execFileSync(nativeProgram, ['--headless', '--keys', script, '--screenshot', 'picture.png', '--text', 'screen.txt',
-                               '--report', 'report.json', ...colourArgs],
+                               '--report', 'report.json', ...(options.desktopHelp ? [] : ['--page-help']),
+                               ...colourArgs],
                {cwd: dir, stdio: ['ignore', 'ignore', 'pipe']});
   const result = {
     dir,
@@ -474,12 +537,12 @@ function pictureMismatch(name, nativeResult, canvas) {
 
 // One served site and one browser for the tests of the enclosing suite,
 // started before the first and closed after the last: `env.site`,
-// `env.browser`.
-function useSiteAndBrowser() {
-  const env = {};
+// `env.browser`, in a browser of `kind` (`env.kind`).
+function useSiteAndBrowser(kind = 'chromium') {
+  const env = {kind};
   before(async () => {
     env.site = await startServer();
-    env.browser = await launchBrowser();
+    env.browser = await launchBrowser(kind);
   });
   after(async () => {
     await env.browser.close();
@@ -490,6 +553,8 @@ function useSiteAndBrowser() {
 
 module.exports = {
   useSiteAndBrowser,
+  browserKinds,
+  typeable,
   WIDTH,
   HEIGHT,
   canvasMatching,
@@ -498,6 +563,7 @@ module.exports = {
   dispatch,
   encodePng,
   launchBrowser,
+  nativeProgram,
   openCalculator,
   outputDir,
   parseScript,

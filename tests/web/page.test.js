@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the browser adds round the picture: the error tone in WebAudio, the
 // help export as a download, the keys kept from the browser, the border
 // colour, the whole-factor scaling, focus, and a new start after the end.
@@ -71,10 +72,22 @@ describe('the page', () => {
     });
   });
 
-  test('W in the help offers ORBI-VEX.DOC with the bytes the native export writes', async () => {
+  test('W in the help offers ORBI-VEX.DOC with the page\'s own help text, and says so on the key line', async () => {
+    // The page's wording, written natively with --page-help, and the
+    // desktop's: the same 120 lines but for those on the command line, the
+    // desktop and the file, which the page words as its own.
     const native = h.runNative('<F1>W');
     const expected = fs.readFileSync(path.join(native.dir, 'ORBI-VEX.DOC'));
     assert.equal(expected.length, 120 * 79, `native export size: expected ${120 * 79}, got ${expected.length}`);
+    const desktop = fs.readFileSync(path.join(h.runNative('<F1>W', [], {desktopHelp: true}).dir, 'ORBI-VEX.DOC'));
+    const lines = (b) => b.toString('latin1').split('\r\n');
+    const differing = lines(expected).map((l, i) => (l === lines(desktop)[i] ? -1 : i)).filter((i) => i >= 0);
+    assert.deepEqual(differing, [5, 6, 7, 11, 12, 109, 110, 111, 112, 113],
+                     'the lines the page words otherwise than the desktop');
+    for (const i of differing) {
+      assert.doesNotMatch(lines(expected)[i], /command line|--help|desktop|Linux|folder|disk/,
+                          `page line ${i}: ${lines(expected)[i]}`);
+    }
     const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'orbivex-downloads-'));
     try {
       await withPage('', async (page) => {
@@ -88,7 +101,10 @@ describe('the page', () => {
         assert.ok(got.equals(expected),
                   `download differs: expected ${expected.length} bytes, got ${got.length}; first difference at ` +
                       `${[...expected].findIndex((b, i) => got[i] !== b)}`);
-        // The page stays as it is, and no tone: the export worked.
+        // The key line says what happened; the picture stays as it is, and
+        // no tone: the export worked.
+        const notice = await page.evaluate(() => document.getElementById('notice').textContent);
+        assert.equal(notice, 'ORBI-VEX.DOC offered as a download');
         const tones = await page.evaluate(() => window.__tones.length);
         assert.equal(tones, 0, `tones after the export: expected 0, got ${tones}`);
         const {rgb, matched} = await h.canvasMatching(page, native.rgb);
@@ -131,6 +147,30 @@ describe('the page', () => {
       await page.keyboard.up('Control');
       const reached = await page.evaluate(() => window.__reached.filter(([code]) => code === 'KeyC'));
       assert.deepEqual(reached, [['KeyC', false]], 'Ctrl+C is the browser\'s');
+    });
+  });
+
+  test('the key line writes the minus as the key is and tells how typing works, truly', async () => {
+    await withPage('', async (page) => {
+      const line = await page.evaluate(() => ({
+        keys: document.getElementById('keys').textContent.replace(/\s+/g, ' '),
+        typingShown: document.getElementById('typing').getBoundingClientRect().height > 0,
+      }));
+      assert.match(line.keys, /digits \. - E type/);
+      assert.doesNotMatch(line.keys, /\u2212/, 'the minus key types ASCII -');
+      assert.ok(line.typingShown, 'the typing line is shown');
+      const example = /(\d+) typed over ([\d.]+) gives (\d+)/.exec(line.keys);
+      assert.ok(example, `no example in: ${line.keys}`);
+      // The example holds: W shows 10.00 W at start, typing over it keeps
+      // what lies beyond the typed digits.
+      const shownAtStart = h.runNative('W').text[19];
+      assert.match(shownAtStart, new RegExp(`Watts ${example[2].replace('.', '\\.')} W`));
+      const typed = `W${example[1]}`;
+      const native = h.runNative(typed);
+      assert.match(native.text[19], new RegExp(`Watts ${example[3]} W`), native.text[19]);
+      await h.typeScript(page, typed);
+      const {rgb, matched} = await h.canvasMatching(page, native.rgb);
+      assert.ok(matched, h.pictureMismatch('TypingExample', native, rgb));
     });
   });
 

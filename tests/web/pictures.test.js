@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The same keys give the same picture in the browser as in the native
 // program: each script is typed into the page as real key events and run
 // natively headless, and the canvas must equal the native PNG pixel for
-// pixel.
+// pixel, in Chromium and in Firefox.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -29,6 +30,12 @@ const cases = [
   ['HelpClosedByKey', '<F1><PgDn>x'],
   ['HelpClosedByRightShift', '<F1><RShift>'],
   ['HelpClosedByWindowsKey', '<F1><Win>'],
+  // A tap before F1 was for no reader: the help opens and stays.
+  ['HelpAfterRightShiftTap', '<RShift><F1>'],
+  ['HelpAfterRightShiftTap50', '<RShift><wait:50><F1>'],
+  ['HelpAfterRightShiftTap150', '<RShift><wait:150><F1>'],
+  ['HelpAfterRightCtrlTap', '<RCtrl><F1>'],
+  ['HelpAfterCapsLockTap', '<Caps><F1>'],
   ['HelpReopensWhereLeft', '<F1><PgDn><Esc><F1>'],
   ['Doppler', '<F5>'],
   ['DopplerEntry', '<F5><Home>52.5  <Enter><Down><Home>-20   <Enter>'],
@@ -44,24 +51,28 @@ const cases = [
   ['ExitScreenOwnColours', '<F11><F11><A-x>', '?bar=5', ['', '5']],
 ];
 
-describe('canvas equals the native picture', () => {
-  const env = h.useSiteAndBrowser();
+for (const kind of h.browserKinds()) {
+  describe(`canvas equals the native picture in ${kind}`, () => {
+    const env = h.useSiteAndBrowser(kind);
 
-  for (const [name, script, query = '', colourArgs = []] of cases) {
-    test(`${name}: ${script || '(no keys)'} ${query}`, async () => {
-      const native = h.runNative(script, colourArgs);
-      const page = await h.openCalculator(env.browser, env.site, query);
-      try {
-        await h.typeScript(page, script);
-        const ended = await page.evaluate(() => Module.orbivexStatus.ended === true);
-        assert.equal(ended, native.report.exitCode !== null,
-                     `program ended: expected ${native.report.exitCode !== null}, got ${ended}`);
-        const {rgb, matched} = await h.canvasMatching(page, native.rgb);
-        assert.ok(matched, h.pictureMismatch(name, native, rgb));
-        assert.deepEqual(page.orbivexProblems, [], 'errors on the page');
-      } finally {
-        await page.close();
-      }
-    });
-  }
-});
+    for (const [name, script, query = '', colourArgs = []] of cases) {
+      // WebDriver cannot press the lock keys: those scripts are Chromium's.
+      const skip = h.typeable(kind, script) ? false : 'a key WebDriver cannot press';
+      test(`${name}: ${script || '(no keys)'} ${query}`, {skip}, async () => {
+        const native = h.runNative(script, colourArgs);
+        const page = await h.openCalculator(env.browser, env.site, query);
+        try {
+          await h.typeScript(page, script);
+          const ended = await page.evaluate(() => Module.orbivexStatus.ended === true);
+          assert.equal(ended, native.report.exitCode !== null,
+                       `program ended: expected ${native.report.exitCode !== null}, got ${ended}`);
+          const {rgb, matched} = await h.canvasMatching(page, native.rgb);
+          assert.ok(matched, h.pictureMismatch(`${kind}-${name}`, native, rgb));
+          assert.deepEqual(page.orbivexProblems, [], 'errors on the page');
+        } finally {
+          await page.close();
+        }
+      });
+    }
+  });
+}

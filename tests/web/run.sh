@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Runs the browser tests: puppeteer-core at the version pinned in
 # package-lock.json goes into the build tree (build-web/node, never a global
-# install) and drives Debian's Chromium against build-web/site, comparing
-# with the native build-test/orbivex. Both must have been built.
+# install) and drives Debian's Chromium, and for the pictures and a set of
+# stations Debian's Firefox ESR too, against build-web/site, comparing with
+# the native build-test/orbivex. Both must have been built.
+# ORBIVEX_BROWSERS=chromium (or firefox) limits those tests to one browser.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 node_dir=build-web/node

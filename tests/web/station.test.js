@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The station kept in the browser's local storage: restored at the next
 // visit, written in the station file format, and forgotten by "Start from
 // defaults".
@@ -79,6 +80,34 @@ describe('the kept station', () => {
       const expected = h.runNative('');
       const shown = await h.canvasMatching(page, expected.rgb);
       assert.ok(shown.matched, h.pictureMismatch('defaults', expected, shown.rgb));
+      assert.match(await page.evaluate((key) => window.localStorage.getItem(key), KEY), /"frequency": 1296/);
+    } finally {
+      await page.close();
+    }
+  });
+
+  test('on the exit screen Enter starts again from the kept station and D from the defaults', async () => {
+    const page = await freshPage();
+    try {
+      await h.typeScript(page, 'F432   <Enter>');
+      const kept = await page.evaluate((key) => window.localStorage.getItem(key), KEY);
+      assert.match(kept, /"frequency": 432/);
+      const named = await page.evaluate(() => document.getElementById('ended-keys').textContent);
+      assert.match(named, /D starts from defaults/, 'the exit screen names the key');
+      // Enter: the same station again.
+      await h.typeScript(page, '<A-x>');
+      await Promise.all([page.waitForNavigation(), page.keyboard.press('Enter')]);
+      await firstFrame(page);
+      const again = nativeFrom(kept);
+      let shown = await h.canvasMatching(page, again.rgb);
+      assert.ok(shown.matched, h.pictureMismatch('exit-enter-kept', again, shown.rgb));
+      // D: the built-in station, and the kept one forgotten.
+      await h.typeScript(page, '<A-x>');
+      await Promise.all([page.waitForNavigation(), page.keyboard.press('KeyD')]);
+      await firstFrame(page);
+      const defaults = h.runNative('');
+      shown = await h.canvasMatching(page, defaults.rgb);
+      assert.ok(shown.matched, h.pictureMismatch('exit-d-defaults', defaults, shown.rgb));
       assert.match(await page.evaluate((key) => window.localStorage.getItem(key), KEY), /"frequency": 1296/);
     } finally {
       await page.close();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A station's figures in the browser equal the native ones. The browser's
 // long double is a 128-bit quad computed in software (its exp and log come
 // from src/calc/long_double_math.cpp, the library's being only as exact as
@@ -73,27 +74,38 @@ function dopplerScript([mhz, latitude, declination, hourAngle, day]) {
 // 1.000 kW natively (and 2345.5 W 2.346 against 2.345).
 const halfWayWatts = ['1000.5', '2345.5', '1234.5', '6789.5', '1500.5'];
 
-describe('station figures equal the native ones', () => {
-  const env = h.useSiteAndBrowser();
+const all = [
+  ...stations.map((s) => [`Station ${s[0]} MHz ${s[1]} ${s[4]} W`, stationScript(s)]),
+  ...dopplers.map((d) => [`Doppler ${d[0]} MHz lat ${d[1]}`, dopplerScript(d)]),
+  ...halfWayWatts.map((w) => [`Half-way ${w} W`, entry('W', w)]),
+];
 
-  const all = [
-    ...stations.map((s) => [`Station ${s[0]} MHz ${s[1]} ${s[4]} W`, stationScript(s)]),
-    ...dopplers.map((d) => [`Doppler ${d[0]} MHz lat ${d[1]}`, dopplerScript(d)]),
-    ...halfWayWatts.map((w) => [`Half-way ${w} W`, entry('W', w)]),
-  ];
-  for (const [name, script] of all) {
-    test(name, async () => {
-      const native = h.runNative(script);
-      // A set-up the program refuses would test nothing of the figures.
-      assert.equal(native.report.tones, 0, `${name}: the native run rejected an entry of ${script}`);
-      const page = await h.openCalculator(env.browser, env.site);
-      try {
-        await h.typeScript(page, script);
-        const {rgb, matched} = await h.canvasMatching(page, native.rgb);
-        assert.ok(matched, h.pictureMismatch(name.replace(/[^A-Za-z0-9.]+/g, '_'), native, rgb));
-      } finally {
-        await page.close();
-      }
-    });
-  }
-});
+// Firefox takes a spread of them, every band, dish and Yagi, a Doppler
+// screen and a half-way power, to keep the suite's time in bounds.
+const firefoxSet = new Set(['Station 50.2 MHz yagi 100 W', 'Station 144.1 MHz yagi 1500 W',
+                            'Station 432.1 MHz dish 1 W', 'Station 1296 MHz dish 1500 W',
+                            'Station 2320 MHz dish 5 W', 'Station 10368 MHz dish 250 W',
+                            'Station 24048 MHz dish 1500 W', 'Doppler 1296 MHz lat 48.1', 'Half-way 1000.5 W']);
+
+for (const kind of h.browserKinds()) {
+  describe(`station figures equal the native ones in ${kind}`, () => {
+    const env = h.useSiteAndBrowser(kind);
+    const chosen = kind === 'firefox' ? all.filter(([name]) => firefoxSet.has(name)) : all;
+    if (kind === 'firefox') assert.equal(chosen.length, firefoxSet.size, 'every station meant for Firefox exists');
+    for (const [name, script] of chosen) {
+      test(name, async () => {
+        const native = h.runNative(script);
+        // A set-up the program refuses would test nothing of the figures.
+        assert.equal(native.report.tones, 0, `${name}: the native run rejected an entry of ${script}`);
+        const page = await h.openCalculator(env.browser, env.site);
+        try {
+          await h.typeScript(page, script);
+          const {rgb, matched} = await h.canvasMatching(page, native.rgb);
+          assert.ok(matched, h.pictureMismatch(`${kind}_${name.replace(/[^A-Za-z0-9.]+/g, '_')}`, native, rgb));
+        } finally {
+          await page.close();
+        }
+      });
+    }
+  });
+}

@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "web/web_moon.h"
+
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "web/web_glue.h"
+
+namespace orbivex {
+
+namespace {
+
+std::string requestText(int which) {
+  const int length = jsMoonRequestLength(which);
+  if (length <= 0) return {};
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  jsCopyMoonRequest(which, text.data(), length + 1);
+  text.resize(std::char_traits<char>::length(text.c_str()));
+  return text;
+}
+
+}  // namespace
+
+std::optional<MoonRequest> takeMoonRequest() {
+  if (jsMoonRequestLength(0) < 0) return std::nullopt;
+  MoonRequest request;
+  request.place = requestText(0);
+  request.time = requestText(1);
+  request.nowUnixSeconds = jsTakeMoonRequest() / 1000.0;
+  return request;
+}
+
+std::optional<PageMoon> pageMoonAt(double latitude, double longitude, double julianDay, std::string& error) {
+  std::array<double, 6> v{};
+  std::array<char, 160> reason{};
+  if (jsMoonAt(latitude, longitude, julianDay, v.data(), reason.data(), static_cast<int>(reason.size())) == 0) {
+    error = reason.data();
+    return std::nullopt;
+  }
+  for (double x : v)
+    if (!std::isfinite(x)) {
+      error = "the page's ephemeris gave no number";
+      return std::nullopt;
+    }
+  return PageMoon{v[0], v[1], v[2], v[3], v[4], v[5]};
+}
+
+void showMoonOutcome(const std::vector<std::string>& lines, bool filled, const std::vector<double>& stored) {
+  std::string text;
+  for (const std::string& line : lines) {
+    if (!text.empty()) text += '\n';
+    text += line;
+  }
+  jsMoonOutcome(text.c_str(), filled ? 1 : 0, stored.data(), static_cast<int>(stored.size()));
+}
+
+}  // namespace orbivex

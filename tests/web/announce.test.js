@@ -1,0 +1,124 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The page's announcements for screen readers, read where a screen reader
+// reads them: in the browser's accessibility tree. The sentences are the
+// native program's --announce lines for the same keys.
+'use strict';
+
+const assert = require('node:assert/strict');
+const {execFileSync} = require('node:child_process');
+const {describe, test} = require('node:test');
+const h = require('./harness');
+
+// The native program's announcements for a key script, one a line.
+function nativeAnnouncements(script) {
+  const out = execFileSync(h.nativeProgram, ['--headless', '--announce', '--keys', script],
+                           {encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe']});
+  return out.split('\n').filter((line) => line !== '');
+}
+
+// The accessibility tree below the element of `selector`: its node, and the
+// texts of its text leaves in order (one per line of a block).
+async function accessible(page, selector) {
+  const root = await page.$(selector);
+  const tree = await page.accessibility.snapshot({root, interestingOnly: false});
+  const texts = [];
+  const walk = (node) => {
+    if (!node) return;
+    if ((!node.children || node.children.length === 0) && node.name) texts.push(node.name);
+    for (const child of node.children || []) walk(child);
+  };
+  walk(tree);
+  return {tree, texts};
+}
+
+// What the full tree (through CDP) says of the DOM node of `selector`: its
+// role, name and live setting.
+async function axProperties(page, selector) {
+  const cdp = page.orbivexCdp;
+  const {root} = await cdp.send('DOM.getDocument');
+  const {nodeId} = await cdp.send('DOM.querySelector', {nodeId: root.nodeId, selector});
+  const {backendNodeId} = (await cdp.send('DOM.describeNode', {nodeId})).node;
+  const {nodes} = await cdp.send('Accessibility.getFullAXTree');
+  const ax = nodes.find((n) => n.backendDOMNodeId === backendNodeId && !n.ignored);
+  assert.ok(ax, `${selector} is in the accessibility tree`);
+  const property = (name) => ((ax.properties || []).find((p) => p.name === name) || {value: {}}).value.value;
+  return {role: ax.role && ax.role.value, name: ax.name && ax.name.value, live: property('live')};
+}
+
+describe('announcements in the page', () => {
+  const env = h.useSiteAndBrowser();
+
+  async function withPage(body) {
+    const page = await h.openCalculator(env.browser, env.site);
+    try {
+      await body(page);
+    } finally {
+      await page.close();
+    }
+  }
+
+  test('the canvas has a name and the sentences go to a polite live region beside it', async () => {
+    await withPage(async (page) => {
+      const canvas = await axProperties(page, '#canvas');
+      assert.match(canvas.name || '', /orbivex calculator/, 'the canvas has its label');
+      const region = await axProperties(page, '#spoken');
+      assert.equal(region.live, 'polite');
+      assert.equal(await page.evaluate(() => document.getElementById('spoken').previousElementSibling.id), 'frame',
+                   'the region follows the canvas');
+      // The first announcements are there as soon as the program waits.
+      const {texts} = await accessible(page, '#spoken-sentence');
+      assert.deepEqual(texts, nativeAnnouncements(''));
+    });
+  });
+
+  test('after each key the region holds the sentences the native program says for it', async () => {
+    const steps = ['F', '432   <Enter>', 'B', '2.5   <Enter>', 'P', '1000  <Enter>', '<F3>', 'F', 'F', '<Down>',
+                   '<F5>', '30<Enter>', '<Esc>'];
+    await withPage(async (page) => {
+      let script = '';
+      let before = nativeAnnouncements('').length;
+      for (const step of steps) {
+        script += step;
+        await h.typeScript(page, step);
+        const native = nativeAnnouncements(script);
+        const expected = native.slice(before);
+        before = native.length;
+        assert.ok(expected.length >= 1, `the native program says something after ${script}`);
+        const {texts} = await accessible(page, '#spoken-sentence');
+        assert.deepEqual(texts, expected, `after ${script}`);
+      }
+    });
+  });
+
+  test('the help page is a block of its lines in the region, read as it opens, turns and moves', async () => {
+    await withPage(async (page) => {
+      for (const [script, sentence] of [['<F1>', /^Help, lines 1 to 28 of 120/], ['<PgDn>', /^Help, lines 28 to 55/]]) {
+        await h.typeScript(page, script);
+        const native = nativeAnnouncements(script === '<F1>' ? '<F1>' : '<F1><PgDn>');
+        const at = native.findIndex((line) => sentence.test(line));
+        assert.ok(at >= 0, `native says the page: ${native.join(' | ')}`);
+        const {texts: said} = await accessible(page, '#spoken-sentence');
+        assert.deepEqual(said, [native[at]]);
+        const {texts: lines} = await accessible(page, '#spoken-page');
+        assert.deepEqual(lines, native.slice(at + 1, at + 1 + lines.length));
+        assert.ok(lines.length >= 20, `a page of lines, not ${lines.length}`);
+      }
+      // One line down: the block loses its first line and gains the one the
+      // sentence names.
+      const before = (await accessible(page, '#spoken-page')).texts;
+      await h.typeScript(page, '<Down>');
+      const {texts: said} = await accessible(page, '#spoken-sentence');
+      const {texts: after} = await accessible(page, '#spoken-page');
+      assert.match(said[0], /^Help line 56: /);
+      assert.deepEqual(after.slice(0, -1), before.slice(1));
+      assert.equal('Help line 56: ' + after[after.length - 1], said[0]);
+      // Closed, the block goes with the help.
+      await h.typeScript(page, '<Esc>');
+      assert.deepEqual((await accessible(page, '#spoken-page')).texts, []);
+      // The main screen is back, and the field on it.
+      const back = nativeAnnouncements('<F1><PgDn><Down><Esc>').slice(-2);
+      assert.match(back[0], /^Main screen, /);
+      assert.deepEqual((await accessible(page, '#spoken-sentence')).texts, back);
+    });
+  });
+});

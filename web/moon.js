@@ -1,0 +1,142 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The Moon in the page: the place and time the user gives on the key line,
+// the "Moon now" button that hands them to the program, and the ephemeris
+// the program asks for the Moon as the station sees it. The ephemeris is
+// bundled beside this script: astronomy-engine (global `Astronomy`) gives
+// the Moon's direction, hour angle and apsides, and the ELP/MPP02 lunar
+// theory (global `OrbivexElpMoon`) its distance, which astronomy-engine's
+// truncated parallax series puts 9 to 15 km short. astronomy-engine is
+// another lunar theory than the native build's; ELP/MPP02 is a later fit,
+// to a modern numerical ephemeris, of the series the native build sums, in
+// other code: the page and the native program agreeing checks both.
+// The program parses the place and the time and pulls the values into the
+// fields' limits, as it does for its command line; this script only
+// computes and shows.
+'use strict';
+(function () {
+  const Module = window.Module || (window.Module = {});
+  const place = document.getElementById('moon-place');
+  const time = document.getElementById('moon-time');
+  const button = document.getElementById('moon-now');
+  const notes = document.getElementById('moon-notes');
+  // Where the page keeps the place between visits.
+  const placeKey = 'orbivex-moon-place';
+  // The longest place or time text handed on; the program checks them.
+  const longestText = 200;
+  const julianDayOfJ2000 = 2451545.0;
+  // Half the span over which the range rate is taken, in days (30 s): the
+  // distance changes by at most some 30 km in it, far above the rounding.
+  const rateHalfSpanDays = 30 / 86400;
+  const secondsPerDay = 86400;
+  // One anomalistic month and a little more: a search that starts this long
+  // before a moment passes at least one apogee before it.
+  const searchBackDays = 30;
+
+  if (!place || !button) return;
+
+  try {
+    const kept = window.localStorage.getItem(placeKey);
+    if (kept && !place.value) place.value = kept.slice(0, longestText);
+  } catch (e) {
+    // No storage: the place is typed afresh each visit.
+  }
+
+  // The latest apogee at or before `t` (an AstroTime), from the library's
+  // apsis search, stepping from perigee to apogee until one lies past `t`.
+  function lastApogeeBefore(t) {
+    let apsis = Astronomy.SearchLunarApsis(t.AddDays(-searchBackDays));
+    let last = null;
+    while (apsis.time.ut <= t.ut) {
+      if (apsis.kind === Astronomy.ApsisKind.Apocenter) last = apsis;
+      apsis = Astronomy.NextLunarApsis(apsis);
+    }
+    return last;
+  }
+
+  // The Moon seen from `observer` at `t`: astronomy-engine's topocentric
+  // position of date, moved along the line from the Earth's centre to where
+  // the ELP/MPP02 distance puts the Moon: right ascension in hours,
+  // declination in degrees, distance in km.
+  function topocentric(t, observer) {
+    const sky = Astronomy.Equator(Astronomy.Body.Moon, t, observer, true, true);
+    const geo = Astronomy.RotateVector(Astronomy.Rotation_EQJ_EQD(t), Astronomy.GeoMoon(t));
+    const geoKm = geo.Length() * Astronomy.KM_PER_AU;
+    const stretch = OrbivexElpMoon.position(t.tt + julianDayOfJ2000).range / geoKm - 1;
+    const x = sky.vec.x + stretch * geo.x;
+    const y = sky.vec.y + stretch * geo.y;
+    const z = sky.vec.z + stretch * geo.z;
+    return {ra: sky.ra, dec: sky.dec, distanceKm: Math.sqrt(x * x + y * y + z * z) * Astronomy.KM_PER_AU};
+  }
+
+  // The Moon from a station at `latitude`, `longitude` (degrees, height 0)
+  // at the UTC Julian day `julianDay`: the distance from the station to the
+  // Moon's centre (km), the topocentric declination of date, the hour angle
+  // with the calculator's sign (east of the meridian positive, -180 to 180),
+  // the altitude without refraction, the days since the last apogee and the
+  // rate at which the distance grows (km/s).
+  function moonAt(latitude, longitude, julianDay) {
+    const t = Astronomy.MakeTime(julianDay - julianDayOfJ2000);
+    const observer = new Astronomy.Observer(latitude, longitude, 0);
+    const sky = topocentric(t, observer);
+    // The library counts the hour angle westward in hours, 0 to 24.
+    let hourAngle = -Astronomy.HourAngle(Astronomy.Body.Moon, t, observer) * 15;
+    if (hourAngle <= -180) hourAngle += 360;
+    const horizon = Astronomy.Horizon(t, observer, sky.ra, sky.dec, null);
+    const before = topocentric(t.AddDays(-rateHalfSpanDays), observer).distanceKm;
+    const after = topocentric(t.AddDays(rateHalfSpanDays), observer).distanceKm;
+    const apogee = lastApogeeBefore(t);
+    return {
+      distanceKm: sky.distanceKm,
+      declination: sky.dec,
+      hourAngle: hourAngle,
+      altitude: horizon.altitude,
+      daysSinceApogee: t.ut - apogee.time.ut,
+      rangeRateKmS: (after - before) / (2 * rateHalfSpanDays * secondsPerDay),
+    };
+  }
+  Module.orbivexMoonAt = moonAt;
+
+  // The place of the last request; kept once the program has used it.
+  let asked = '';
+
+  // The program takes the request when it next waits for a key.
+  button.addEventListener('click', () => {
+    const where = place.value.trim().slice(0, longestText);
+    const when = time ? time.value.trim().slice(0, longestText) : '';
+    asked = where;
+    Module.orbivexMoonRequest = {place: where, time: when, nowMillis: Date.now()};
+    if (Module.orbivexWake) Module.orbivexWake();
+    const canvas = document.getElementById('canvas');
+    if (canvas) canvas.focus({preventScroll: true});
+  });
+
+  // Enter in either text box asks as the button does.
+  for (const box of [place, time]) {
+    if (box) box.addEventListener('keydown', (e) => {
+      if (e.key === 'Enter') {
+        e.preventDefault();
+        button.click();
+      }
+    });
+  }
+
+  // What the program made of the request: the lines to show under the
+  // picture, and whether the inputs were filled.
+  Module.onOrbivexMoon = (lines, filled) => {
+    if (filled) {
+      try {
+        window.localStorage.setItem(placeKey, asked);
+      } catch (e) {
+        // No storage: nothing kept.
+      }
+    }
+    notes.textContent = '';
+    for (const line of lines) {
+      const p = document.createElement('p');
+      p.textContent = line;
+      notes.appendChild(p);
+    }
+    notes.classList.toggle('refused', !filled);
+    window.dispatchEvent(new Event('resize'));
+  };
+})();
