@@ -41,7 +41,7 @@ void BM_FormatValue(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) {
     const auto& [value, field] = formatSpread[i];
-    benchmark::DoNotOptimize(formatValue(fields, value, field));
+    benchmark::DoNotOptimize(formatValue(value, field));
     i = (i + 1) % formatSpread.size();
   }
   state.SetItemsProcessed(state.iterations());
@@ -51,7 +51,7 @@ BENCHMARK(BM_FormatValue);
 void BM_FormatValueSingle(benchmark::State& state) {
   FieldState fields;
   const auto& [value, field] = formatSpread[static_cast<std::size_t>(state.range(0))];
-  for (auto _ : state) benchmark::DoNotOptimize(formatValue(fields, value, field));
+  for (auto _ : state) benchmark::DoNotOptimize(formatValue(value, field));
   char label[40];
   std::snprintf(label, sizeof label, "%g in field %d", value, field);
   state.SetLabel(label);

@@ -24,8 +24,8 @@ set(ORBIVEX_LAYER_TABLE
   "sdl         | native        | platform posix"
   "web         | web           | platform"
   "ephemeris   | native web    |"
-  "help        | native web    | platform display"
-  "doppler     | native web    | calc fields platform display help"
+  "help        | native web    | platform display generated"
+  "doppler     | native web    | calc fields platform display"
   "mainscreen  | native web    | calc fields platform display"
   "announce    | native web    | calc fields platform"
   "shell       | native web    | calc fields platform posix display help doppler mainscreen announce ephemeris"
@@ -117,12 +117,13 @@ function(orbivex_include_tree layer)
   endif()
 endfunction()
 
-# orbivex_layer(NAME <layer> [SOURCES ...] [LIBS ...]): the library
+# orbivex_layer(NAME <layer> [MODULE] [SOURCES ...] [LIBS ...]): the library
 # orbivex_<layer> of the sources given (default: those of its folder that this
-# build takes). The layers it sees are linked by orbivex_link_layers, once
-# every layer of the build exists.
+# build takes), static, or with MODULE one the entry point loads at run time
+# (it carries its own copy of the static layers it sees). The layers it sees
+# are linked by orbivex_link_layers, once every layer of the build exists.
 function(orbivex_layer)
-  cmake_parse_arguments(L "" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(L "MODULE" "NAME" "SOURCES;LIBS" ${ARGN})
   orbivex_layer_row(${L_NAME} row)
   if(NOT row_FOUND)
     message(FATAL_ERROR "The layer ${L_NAME} is not in the table of cmake/layers.cmake")
@@ -134,7 +135,15 @@ function(orbivex_layer)
     orbivex_layer_sources(L_SOURCES ${L_NAME} ${ORBIVEX_BUILD})
   endif()
   orbivex_include_tree(${L_NAME})
-  add_library(orbivex_${L_NAME} STATIC ${L_SOURCES})
+  if(L_MODULE)
+    add_library(orbivex_${L_NAME} MODULE ${L_SOURCES})
+    # Only its entry function is seen from outside.
+    set_target_properties(orbivex_${L_NAME} PROPERTIES PREFIX "" OUTPUT_NAME orbivex-${L_NAME}
+                          CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
+                          LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+  else()
+    add_library(orbivex_${L_NAME} STATIC ${L_SOURCES})
+  endif()
   target_include_directories(orbivex_${L_NAME} PUBLIC ${ORBIVEX_INCLUDE_TREES}/${L_NAME})
   orbivex_check_includes(orbivex_${L_NAME} ${L_NAME})
   if(L_LIBS)
@@ -155,7 +164,14 @@ function(orbivex_link_layers target)
       set(linked orbivex_${layer})
     endif()
     foreach(dep ${row_SEES})
-      if(TARGET orbivex_${dep})
+      if(NOT TARGET orbivex_${dep})
+        continue()
+      endif()
+      get_target_property(kind orbivex_${dep} TYPE)
+      if(kind STREQUAL MODULE_LIBRARY)
+        # Loaded at run time: its headers, never its code.
+        target_include_directories(${linked} PRIVATE ${ORBIVEX_INCLUDE_TREES}/${dep})
+      else()
         target_link_libraries(${linked} PRIVATE orbivex_${dep})
       endif()
     endforeach()
@@ -176,4 +192,6 @@ macro(orbivex_common_layers)
   foreach(layer help doppler mainscreen announce)
     orbivex_layer(NAME ${layer})
   endforeach()
+  # The help's closing title shows the release day of the version.
+  target_link_libraries(orbivex_help PRIVATE orbivex_version)
 endmacro()

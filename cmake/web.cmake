@@ -44,12 +44,14 @@ set_property(TARGET orbivex APPEND PROPERTY LINK_DEPENDS ${WEB_GLUE})
 target_link_options(orbivex PRIVATE
   -fexceptions
   "SHELL:--js-library ${WEB_GLUE}"
-  # The program's waits block; asyncify lets them yield to the browser. The
-  # call stack saved in a wait inside the help viewer needs more than the
-  # default 4 KB.
+  # The program's waits block; asyncify lets them yield to the browser,
+  # saving the call stack of each wait. The most one saves is 432 bytes (the
+  # help viewer's waits, its export's tone included; a rejected entry's tone
+  # 412), measured by tests/web/asyncify.test.js, which also asks for 4x
+  # room: 4096 bytes leave 9x.
   -sASYNCIFY
   -sASYNCIFY_IMPORTS=['jsSleep']
-  -sASYNCIFY_STACK_SIZE=65536
+  -sASYNCIFY_STACK_SIZE=4096
   # The value texts print long doubles.
   -sPRINTF_LONG_DOUBLE=1
   -sENVIRONMENT=web

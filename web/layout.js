@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Where the picture goes and how large it is. The picture (640 x 480 with
-// the overscan border, 8 pixels left and right, 6 above and below) is shown
-// at a whole number of device pixels per pixel when that is readable, and on
-// a small screen (a phone) at whatever size fills the width, in whole device
-// pixels and without smoothing.
+// Where the picture goes and how large it is. The picture (its size and the
+// overscan border's, as the program gives them when it opens the canvas) is
+// shown at a whole number of device pixels per pixel when that is readable,
+// and on a small screen (a phone) at whatever size fills the width, in whole
+// device pixels and without smoothing.
 //
-// The canvas keeps a layout size of 640 x 480 CSS pixels and is placed and
+// The canvas keeps a layout size of one CSS pixel a picture pixel and is placed and
 // scaled by a transform from the document's origin. Sizes and offsets in
 // layout are rounded to 1/64 CSS pixel, which at ratios such as 1.5 or 3 is
 // no whole number of device pixels (1280 device pixels at 1.5 come out as
@@ -13,12 +13,12 @@
 // exact figures, so every canvas pixel covers whole device pixels.
 'use strict';
 (function () {
-  const PICTURE_WIDTH = 640;
-  const PICTURE_HEIGHT = 480;
-  const BORDER_X = 8;
-  const BORDER_Y = 6;
-  const FRAME_WIDTH = PICTURE_WIDTH + 2 * BORDER_X;
-  const FRAME_HEIGHT = PICTURE_HEIGHT + 2 * BORDER_Y;
+  // The picture's size and its border's, in picture pixels: null until the
+  // program has opened the canvas (onOrbivexGeometry).
+  let geometry = null;
+  function setGeometry(picture) {
+    geometry = {width: picture.width, height: picture.height, borderX: picture.borderX, borderY: picture.borderY};
+  }
   // A character cell is 16 pixels tall; below this many CSS pixels for a
   // cell the text is too small to read, and a fractional size that fills
   // the screen is better than a whole factor.
@@ -35,12 +35,18 @@
   // lines in view, or with them below the fold; the fractional size that
   // fits; the whole width (the page then scrolls).
   function sizes(width, height, tall, ratio) {
-    const across = (width * ratio) / FRAME_WIDTH;
+    const pictureWidth = geometry.width;
+    const pictureHeight = geometry.height;
+    const borderWidth = geometry.borderX;
+    const borderHeight = geometry.borderY;
+    const frameWidth = pictureWidth + 2 * borderWidth;
+    const frameHeight = pictureHeight + 2 * borderHeight;
+    const across = (width * ratio) / frameWidth;
     const readable = (scale) => (scale * CELL_HEIGHT) / ratio >= READABLE_CELL_CSS;
     let scale = 0;
     let whole = false;
     for (const room of [height, tall]) {
-      const k = Math.floor(Math.min(across, (room * ratio) / FRAME_HEIGHT));
+      const k = Math.floor(Math.min(across, (room * ratio) / frameHeight));
       if (k >= 1 && readable(k)) {
         scale = k;
         whole = true;
@@ -48,14 +54,14 @@
       }
     }
     if (!whole) {
-      const fits = Math.min(across, (tall * ratio) / FRAME_HEIGHT);
+      const fits = Math.min(across, (tall * ratio) / frameHeight);
       scale = readable(fits) ? fits : Math.max(across, 1 / ratio);
-      scale = Math.floor(scale * FRAME_WIDTH) / FRAME_WIDTH;
+      scale = Math.floor(scale * frameWidth) / frameWidth;
     }
-    const canvasWidth = Math.round(PICTURE_WIDTH * scale);
-    const canvasHeight = Math.round(PICTURE_HEIGHT * scale);
-    const borderX = Math.round(BORDER_X * scale);
-    const borderY = Math.round(BORDER_Y * scale);
+    const canvasWidth = Math.round(pictureWidth * scale);
+    const canvasHeight = Math.round(pictureHeight * scale);
+    const borderX = Math.round(borderWidth * scale);
+    const borderY = Math.round(borderHeight * scale);
     return {scale, whole, canvasWidth, canvasHeight, borderX, borderY,
             frameWidth: canvasWidth + 2 * borderX, frameHeight: canvasHeight + 2 * borderY};
   }
@@ -64,6 +70,8 @@
   // rounded to a device pixel, the canvas the border's whole device pixels
   // inside it.
   function place(canvas, frame, s, ratio) {
+    const pictureWidth = geometry.width;
+    const pictureHeight = geometry.height;
     frame.style.width = s.frameWidth / ratio + 'px';
     frame.style.height = s.frameHeight / ratio + 'px';
     frame.style.padding = '0';
@@ -74,11 +82,11 @@
     canvas.style.position = 'absolute';
     canvas.style.left = '0';
     canvas.style.top = '0';
-    canvas.style.width = PICTURE_WIDTH + 'px';
-    canvas.style.height = PICTURE_HEIGHT + 'px';
+    canvas.style.width = pictureWidth + 'px';
+    canvas.style.height = pictureHeight + 'px';
     canvas.style.transformOrigin = '0 0';
     canvas.style.transform = `translate(${x / ratio}px, ${y / ratio}px) ` +
-        `scale(${s.canvasWidth / PICTURE_WIDTH / ratio}, ${s.canvasHeight / PICTURE_HEIGHT / ratio})`;
+        `scale(${s.canvasWidth / pictureWidth / ratio}, ${s.canvasHeight / pictureHeight / ratio})`;
   }
 
   const byId = (id) => document.getElementById(id);
@@ -93,7 +101,7 @@
     const pad = byId('pad');
     const stage = byId('stage');
     const turn = byId('turn');
-    if (!canvas || !frame) return null;
+    if (!canvas || !frame || !geometry) return null;
     const ratio = window.devicePixelRatio || 1;
     const landscape = window.innerWidth > window.innerHeight;
     const padShown = pad && !pad.hidden;
@@ -118,7 +126,7 @@
     return s;
   }
 
-  window.orbivexLayout = {layOut, sizes};
+  window.orbivexLayout = {layOut, sizes, setGeometry};
 
   // The lines under the picture change height as their fonts arrive or the
   // page's words change: the frame then moves, and the canvas with it.

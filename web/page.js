@@ -96,6 +96,10 @@
       if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
       else document.documentElement.requestFullscreen().catch(() => {});
     },
+    onOrbivexGeometry(picture) {
+      window.orbivexLayout.setGeometry(picture);
+      fit();
+    },
     onAbort(what) {
       showEnd('The calculator stopped (' + what + ').');
     },

@@ -53,20 +53,20 @@ std::string spokenText(std::string_view screen) {
 }
 
 // The unit a field's value is said with: the unit text the screen draws
-// beside the fields whose unit follows their size (as `scratch` holds it
-// after formatting), else the unit the value is kept in, written as read.
-std::string unitWords(const FieldState& scratch, FieldId f) {
+// beside the fields whose unit follows their size (the one the formatting
+// chose), else the unit the value is kept in, written as read.
+std::string unitWords(const ShownValue& shown, FieldId f) {
   switch (f) {
     case kBandwidth:
-      return spokenText(bandwidthUnitText[static_cast<std::size_t>(scratch.bandwidthUnit)]);
+      return spokenText(bandwidthUnitText[static_cast<std::size_t>(shown.unit.value_or(0))]);
     case kPowerWatts:
-      return spokenText(powerUnitText[static_cast<std::size_t>(scratch.powerUnit)]);
+      return spokenText(powerUnitText[static_cast<std::size_t>(shown.unit.value_or(0))]);
     case kMdsVolts:
     case kPathSignalVolts:
     case kEmeSignalVolts:
-      return spokenText(voltageUnitText[static_cast<std::size_t>(scratch.voltageUnit)]);
+      return spokenText(voltageUnitText[static_cast<std::size_t>(shown.unit.value_or(0))]);
     case kRangeFor10dB:
-      return spokenText(scratch.distanceUnitText);
+      return spokenText(shown.distanceUnit);
     default:
       break;
   }
@@ -77,9 +77,10 @@ std::string unitWords(const FieldState& scratch, FieldId f) {
   return std::string(unit);
 }
 
-std::string valueWith(FieldState& scratch, double value, FieldId f) {
-  const std::string text = spokenText(shownValue(scratch, value, f));
-  const std::string unit = unitWords(scratch, f);
+std::string valueWith(double value, FieldId f) {
+  const ShownValue shown = formatValueInUnit(value, f);
+  const std::string text = spokenText(shown.text.substr(0, kShownValueCells));
+  const std::string unit = unitWords(shown, f);
   return unit.empty() ? text : text + " " + unit;
 }
 
@@ -119,18 +120,14 @@ void join(std::string& list, const std::string& part) {
 
 }  // namespace
 
-std::string Announcer::valueWords(const FieldState& fields, double value, FieldId f) {
-  FieldState scratch = fields;
-  return valueWith(scratch, value, f);
-}
+std::string Announcer::valueWords(double value, FieldId f) { return valueWith(value, f); }
 
 Announcer::Texts Announcer::textsOf(const FieldState& fields, const CalcState& calc) {
-  FieldState scratch = fields;
   Texts t;
   for (FieldId f = kFirstField; f <= kLastField; ++f)
-    t[static_cast<std::size_t>(f)] = valueWith(scratch, fields.fieldValues[static_cast<std::size_t>(f)], f);
-  t[kMoonNoise] = spokenText(formatValue(scratch, calc.moonNoiseTemp, kPlainFormat)) + " K";
-  t[kDopplerSum] = spokenText(formatValue(scratch, dopplerSum(fields.fieldValues), kPlainFormat)) + " Hz";
+    t[static_cast<std::size_t>(f)] = valueWith(fields.fieldValues[static_cast<std::size_t>(f)], f);
+  t[kMoonNoise] = spokenText(formatValue(calc.moonNoiseTemp, kPlainFormat)) + " K";
+  t[kDopplerSum] = spokenText(formatValue(dopplerSum(fields.fieldValues), kPlainFormat)) + " Hz";
   return t;
 }
 
@@ -173,7 +170,7 @@ void Announcer::dopplerOpened(const FieldState& fields) {
   for (FieldId f = kFirstDopplerInput; f <= kLastDopplerInput; ++f) join(list, item(static_cast<std::size_t>(f)));
   for (std::size_t i : kDopplerResultOrder) join(list, item(i));
   said_ = latest_;
-  say("EME Doppler screen at " + valueWords(fields, fields.fieldValues[kFrequency], kFrequency) + ", Escape to exit. " +
+  say("EME Doppler screen at " + valueWords(fields.fieldValues[kFrequency], kFrequency) + ", Escape to exit. " +
       list);
 }
 

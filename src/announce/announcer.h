@@ -59,7 +59,7 @@ class Announcer {
 
   // What a field's value is said as: the text its cells show, trimmed, with
   // the unit beside it ("1296.0 MHz", "-139.2 dBm" with a minus sign).
-  static std::string valueWords(const FieldState& fields, double value, FieldId f);
+  static std::string valueWords(double value, FieldId f);
 
   // What can be said of a recalculation: fields 1..47 by their ids, then
   // the two shown values that are no fields.

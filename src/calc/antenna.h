@@ -14,12 +14,12 @@ double wavelengthFor(double freqMHz);
 // of 7 / (4 pi), about 56 %.
 long double dishDiameter(long double gainDbi, long double lambda);
 
-// Sizes (fields 17, 18) to gains (15, 16); for a dish also the beamwidths
-// (40, 41). Uses the given wavelength as it is. Nothing for type Other.
+// Sizes (kRxSize, kTxSize) to gains (kRxGain, kTxGain); for a dish also the
+// beamwidths (kRxBeamwidth, kTxBeamwidth). Uses the given wavelength as it is. Nothing for type Other.
 void sizeToGain(AntennaType type, double wavelength, FieldValues& fields);
 
-// Recomputes the wavelength from field 20, then gains (15, 16) to sizes
-// (17, 18) and, for a dish, the beamwidths (40, 41). Returns the wavelength.
+// Recomputes the wavelength from kFrequency, then gains to sizes and, for a
+// dish, the beamwidths. Returns the wavelength.
 double gainToSize(AntennaType type, FieldValues& fields);
 
 // Permitted range for the given type: the maximum gain (dBi) and, for a dish
@@ -31,7 +31,7 @@ struct AntennaRanges {
 };
 AntennaRanges antennaRanges(AntennaType type, double freqMHz, double wavelength);
 
-// Pulls fields 18 and then 17 into the size range, landing just inside it.
+// Pulls kTxSize and then kRxSize into the size range, landing just inside it.
 void clampSizes(const AntennaRanges& ranges, FieldValues& fields);
 
 // Beamwidth in degrees of a Yagi or other antenna of the given gain.

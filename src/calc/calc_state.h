@@ -4,12 +4,13 @@
 // besides the fields themselves.
 
 #include "calc/cascade.h"
+#include "calc/constants.h"
 
 namespace orbivex {
 
 struct CalcState {
   CascadeState cascade;
-  double wavelength = 299.793 / 1296.0;  // metres, for the frequency at load
+  double wavelength = constants::wavelengthAtLoad;  // metres
   double moonNoiseTemp = 0.0;            // kelvins, drawn beside "Moon noise"
 };
 

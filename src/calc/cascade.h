@@ -11,28 +11,29 @@
 namespace orbivex {
 
 struct CascadeState {
-  // Linear factors indexed by the field they come from: 1 the stage-1 loss
-  // as an equivalent gain (1 / its noise factor), 3/7/11 the noise factors,
-  // 5/9 the stage gains, 6/10 the stage-2/3 losses as gains. All 1.0 at load,
-  // matching the zero dB of every stage field.
+  // Linear factors indexed by the field they come from: kStage1Loss as an
+  // equivalent gain (1 / its noise factor), kStage1/2/3NoiseFigure the noise
+  // factors, kStage1/2Gain the stage gains, kStage2/3Loss those losses as
+  // gains. All 1.0 at load, matching the zero dB of every stage field.
   std::array<double, 12> linearValues = {1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0};
   double cascadeNoiseFactor = 1.0;
 };
 
-// Linear factor of the stage-1 input loss (field 1) at its temperature in
-// degrees Celsius (field 2); recomputed on every recalculation.
+// Linear factor of the stage-1 input loss (kStage1Loss) at its temperature in
+// degrees Celsius (kStage1LossCelsius); recomputed on every recalculation.
 void computeStage1LossFactor(const FieldValues& fields, CascadeState& cascade);
 
-// The derived values of a just-committed field: 3/7/11 and 4/8/12 (noise
-// figure and noise temperature of a stage), 5/9 (gains), 6/10 (losses),
-// 21/22 (power in dBm and watts). Any other field changes nothing.
+// The derived values of a just-committed field: a stage's noise figure and
+// noise temperature (kStageNNoiseFigure, kStageNNoiseTemp), the stage gains
+// (kStage1Gain, kStage2Gain), the stage-2/3 losses, and the power in dBm and
+// watts (kPowerDbm, kPowerWatts). Any other field changes nothing.
 void convertCommittedField(FieldId f, FieldValues& fields, CascadeState& cascade);
 
-// Overall noise factor from the stored linear factors; fields 25 (noise
-// figure), 26 (noise temperature) and 27 (system temperature).
+// Overall noise factor from the stored linear factors; kCascadeNoiseFigure,
+// kCascadeNoiseTemp and kSystemTemp.
 void computeCascade(FieldValues& fields, CascadeState& cascade);
 
-// Field 37: the stage gains less the stage losses, from the dB fields.
+// kOverallGain: the stage gains less the stage losses, from the dB fields.
 void computeOverallGain(FieldValues& fields);
 
 }  // namespace orbivex

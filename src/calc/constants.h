@@ -13,6 +13,11 @@ inline constexpr long double twentyOverLn10 = 8.68588963806503678L;
 // The speed of light in the form the wavelengths take it: metres per second
 // over a million, so that it divided by MHz gives metres.
 inline constexpr long double lightMetresMHz = 299.793L;
+// The frequency the calculator starts with, in MHz, and its wavelength in
+// metres as a double (the value the stored fields use).
+inline constexpr double frequencyAtLoadMHz = 1296.0;
+inline constexpr double wavelengthAtLoad = static_cast<double>(lightMetresMHz) / frequencyAtLoadMHz;
+static_assert(static_cast<double>(lightMetresMHz) == 299.793);
 // Degrees per radian.
 inline constexpr long double degreesPerRadian = 57.295779513L;
 

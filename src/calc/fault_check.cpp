@@ -71,13 +71,13 @@ void FaultMonitor::end(Step step, std::initializer_list<double> results) {
 #if defined(FE_INVALID) && defined(FE_DIVBYZERO) && defined(FE_OVERFLOW)
   const int raised = std::fetestexcept(kWatched);
   if (raised != 0) std::feclearexcept(kWatched);
-  if (raised & FE_DIVBYZERO) code = 200;
-  else if (raised & FE_OVERFLOW) code = 205;
-  else if (raised & FE_INVALID) code = 207;
+  if (raised & FE_DIVBYZERO) code = kDivideByZero;
+  else if (raised & FE_OVERFLOW) code = kFloatingPointOverflow;
+  else if (raised & FE_INVALID) code = kInvalidOperation;
 #endif
   if (!kHaveFlags) {
-    if (infinite) code = 205;
-    else if (notANumber) code = 207;
+    if (infinite) code = kFloatingPointOverflow;
+    else if (notANumber) code = kInvalidOperation;
   }
   if (code != 0) throw ArithmeticFault{code, step, place};
 }
@@ -89,7 +89,7 @@ bool FaultMonitor::selfTest() {
   try {
     probe.end(Step::NumberParser, {});
   } catch (const ArithmeticFault& fault) {
-    return fault.code == 205;
+    return fault.code == kFloatingPointOverflow;
   }
   return false;
 }

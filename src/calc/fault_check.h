@@ -13,22 +13,33 @@
 
 namespace orbivex {
 
-// The steps, numbered for the error address of the exit report.
+// The steps, numbered for the error address of the exit report. The
+// wavelength (with the stage-1 loss factor) opens every recalculation; the
+// cascade got a number of its own after the others.
 enum class Step : std::uint16_t {
   NumberParser = 1,
   CommitConversion = 2,
   Antennas = 3,
   FarField = 4,
-  Cascade = 5,
+  Wavelength = 5,
   LineOfSight = 6,
   Eme = 7,
   OverallGain = 8,
   Doppler = 9,
+  Cascade = 10,
+};
+
+// The run-time error codes of the three faults, which are the program's
+// exit status after one.
+enum FaultCode : int {
+  kDivideByZero = 200,
+  kFloatingPointOverflow = 205,
+  kInvalidOperation = 207,
 };
 
 // Thrown when a step ends with a fault; the program ends with `code`.
 struct ArithmeticFault {
-  int code;             // 200, 205 or 207
+  int code;             // a FaultCode
   Step step;            // where: the step ...
   std::uint16_t place;  // ... and the first non-finite result in it (1-based; 0: none was)
 };

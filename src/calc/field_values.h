@@ -72,40 +72,9 @@ inline constexpr FieldId kCorrection = 47;
 inline constexpr FieldId kFirstField = kStage1Loss;
 inline constexpr FieldId kFirstMainInput = kStage1Loss;
 inline constexpr FieldId kLastMainInput = kMoonDistance;
-inline constexpr FieldId kFirstResult = kCascadeNoiseFigure;
 inline constexpr FieldId kFirstDopplerInput = kLatitude;
 inline constexpr FieldId kLastDopplerInput = kMonthDay;
 inline constexpr FieldId kLastField = kCorrection;
-
-// The stages' fields by stage (0..2): the same layout for each.
-inline constexpr std::array<FieldId, 3> kStageLoss = {kStage1Loss, kStage2Loss, kStage3Loss};
-inline constexpr std::array<FieldId, 3> kStageNoiseFigure = {kStage1NoiseFigure, kStage2NoiseFigure,
-                                                             kStage3NoiseFigure};
-inline constexpr std::array<FieldId, 3> kStageGain = {kStage1Gain, kStage2Gain, kStage3Gain};
 }  // namespace field
-
-// The limits texts: one per input field, the main-screen inputs first in
-// field order, then the Doppler inputs.
-using LimitsEntry = int;  // 1..28; index 0 is never used
-
-constexpr LimitsEntry limitsEntryFor(FieldId f) {
-  return f <= field::kLastMainInput ? f : f - (field::kFirstDopplerInput - field::kLastMainInput - 1);
-}
-
-namespace limits {
-inline constexpr LimitsEntry kRxGain = limitsEntryFor(field::kRxGain);
-inline constexpr LimitsEntry kTxGain = limitsEntryFor(field::kTxGain);
-inline constexpr LimitsEntry kRxSize = limitsEntryFor(field::kRxSize);
-inline constexpr LimitsEntry kTxSize = limitsEntryFor(field::kTxSize);
-inline constexpr LimitsEntry kPathDistance = limitsEntryFor(field::kPathDistance);
-inline constexpr LimitsEntry kMoonDistance = limitsEntryFor(field::kMoonDistance);
-inline constexpr LimitsEntry kLatitude = limitsEntryFor(field::kLatitude);
-inline constexpr LimitsEntry kMonthDay = limitsEntryFor(field::kMonthDay);
-inline constexpr LimitsEntry kCount = kMonthDay;
-}  // namespace limits
-
-// Width of the minimum and maximum in a limits text: six characters for the
-// distance to the Moon, five for every other.
-constexpr int limitsDigits(FieldId f) { return f == field::kMoonDistance ? 6 : 5; }
 
 }  // namespace orbivex

@@ -18,3 +18,14 @@ inline constexpr std::uint8_t kYellowOnBar = 0x9D;   // XOR 13 on the bar colour
 inline constexpr std::uint8_t kWhiteOnBar = 0x9C;    // XOR 12 on the bar colour 3: white (15)
 
 }  // namespace orbivex::attr
+
+// The palette registers the screens draw in: the background (and the
+// Doppler and help screens' ground), the bars and boxes, and the input
+// values.
+namespace orbivex::palette {
+
+inline constexpr int kBackground = 0;
+inline constexpr int kBar = 3;
+inline constexpr int kInput = 4;
+
+}  // namespace orbivex::palette

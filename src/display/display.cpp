@@ -6,7 +6,10 @@
 namespace orbivex {
 
 namespace {
-constexpr std::size_t kBytesPerLine = 80;
+constexpr std::size_t kBytesPerLine = VgaAdapter::kBytesPerLine;
+constexpr std::size_t kCellHeight = screen::kCellHeight;
+// Bytes of video memory from one text row to the next.
+constexpr std::size_t kBytesPerTextRow = kBytesPerLine * kCellHeight;
 
 // Doubles each of the four bits of a nibble: bit 3 -> bits 7,6 ... bit 0 -> bits 1,0.
 constexpr std::uint8_t doubleNibble(std::uint8_t n) {
@@ -20,39 +23,41 @@ constexpr std::uint8_t doubleNibble(std::uint8_t n) {
 void Display::captureRomFont() { state_.fontTable = vga().romFont8x16(); }
 
 void Display::drawText(int column, int row, std::string_view text) {
-  assert(column >= 0 && row >= 0 && row < 30 && column + static_cast<int>(text.size()) <= 80);
+  assert(column >= 0 && row >= 0 && row < screen::kRows &&
+         column + static_cast<int>(text.size()) <= screen::kColumns);
   VgaAdapter& v = vga();
-  const std::size_t base = 1280 * static_cast<std::size_t>(row) + static_cast<std::size_t>(column);
+  const std::size_t base = kBytesPerTextRow * static_cast<std::size_t>(row) + static_cast<std::size_t>(column);
   for (std::size_t k = 0; k < text.size(); ++k) {
-    const std::size_t glyph = 16 * static_cast<std::size_t>(static_cast<unsigned char>(text[k]));
-    for (std::size_t j = 0; j < 16; ++j) v.writeVideoByte(base + kBytesPerLine * j + k, state_.fontTable[glyph + j]);
+    const std::size_t glyph = kCellHeight * static_cast<std::size_t>(static_cast<unsigned char>(text[k]));
+    for (std::size_t j = 0; j < kCellHeight; ++j)
+      v.writeVideoByte(base + kBytesPerLine * j + k, state_.fontTable[glyph + j]);
   }
 }
 
 void Display::expandGlyph(std::uint8_t ch) {
   auto& [topLeft, topRight, bottomLeft, bottomRight] = state_.wideGlyph;
-  for (int m = 0; m < 16; ++m) {
-    const std::uint8_t g = state_.fontTable[16 * static_cast<std::size_t>(ch) + m];
+  for (std::size_t m = 0; m < kCellHeight; ++m) {
+    const std::uint8_t g = state_.fontTable[kCellHeight * static_cast<std::size_t>(ch) + m];
     const std::uint8_t high = doubleNibble(g >> 4);
     const std::uint8_t low = doubleNibble(g & 0x0F);
     auto& left = m < 8 ? topLeft : bottomLeft;
     auto& right = m < 8 ? topRight : bottomRight;
-    const int at = 2 * (m % 8);
+    const std::size_t at = 2 * (m % 8);
     left[at] = left[at + 1] = high;
     right[at] = right[at + 1] = low;
   }
 }
 
 void Display::drawWideText(int column, int row, std::string_view text) {
-  assert(row >= 0 && row <= 28 && 2 * column + 1 + 2 * static_cast<int>(text.size()) <= 80);
+  assert(row >= 0 && row < screen::kLastRow && 2 * column + 1 + 2 * static_cast<int>(text.size()) <= screen::kColumns);
   VgaAdapter& v = vga();
   for (std::size_t k = 0; k < text.size(); ++k) {
     expandGlyph(static_cast<std::uint8_t>(text[k]));
     const auto& [topLeft, topRight, bottomLeft, bottomRight] = state_.wideGlyph;
     const std::size_t b = 2 * static_cast<std::size_t>(column) + 2 * k + 1;
-    for (std::size_t j = 0; j < 16; ++j) {
-      const std::size_t top = (16 * static_cast<std::size_t>(row) + j) * kBytesPerLine;
-      const std::size_t bottom = (16 * static_cast<std::size_t>(row) + 16 + j) * kBytesPerLine;
+    for (std::size_t j = 0; j < kCellHeight; ++j) {
+      const std::size_t top = kBytesPerTextRow * static_cast<std::size_t>(row) + j * kBytesPerLine;
+      const std::size_t bottom = top + kBytesPerTextRow;
       v.writeVideoByte(top + b, topLeft[j]);
       v.writeVideoByte(top + b + 1, topRight[j]);
       v.writeVideoByte(bottom + b, bottomLeft[j]);
@@ -67,7 +72,7 @@ void Display::drawTextAttr(int column, int row, std::string_view text) {
 }
 
 void Display::clearWindow(std::uint8_t colour, int left, int top, int right, int bottom) {
-  assert(left >= 0 && top >= 0 && left <= right && top <= bottom && right < 80 && bottom < 30);
+  assert(left >= 0 && top >= 0 && left <= right && top <= bottom && right < screen::kColumns && bottom < screen::kRows);
   vga().clearWindow(colour, left, top, right, bottom);
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "display/attributes.h"
 #include "platform/platform.h"
 
 namespace orbivex {
@@ -20,7 +21,7 @@ struct DisplayState {
   // bottom-left, bottom-right, 16 scan lines each.
   std::array<std::array<std::uint8_t, 16>, 4> wideGlyph{};
   // Attribute of drawTextAttr: bits 0-3 a colour, bit 7 XOR drawing.
-  std::uint8_t textAttr = 0x1F;
+  std::uint8_t textAttr = attr::kStart;
   // Scan code of the last keystroke readKey returned.
   std::uint8_t lastScanCode = 0;
   // Error tones sounded so far (the scripted runs report it).
@@ -44,6 +45,8 @@ class Display {
   // Text in the colour of textAttr through the BIOS write-string service.
   void drawTextAttr(int column, int row, std::string_view text);
   void clearWindow(std::uint8_t colour, int left, int top, int right, int bottom);
+  // The whole 80 x 30 screen in `colour`.
+  void clearScreen(std::uint8_t colour) { clearWindow(colour, 0, 0, screen::kLastColumn, screen::kLastRow); }
   void setPaletteEntry(int reg, std::uint8_t value, std::uint8_t border);
   void setCursor(int column, int row);
   // Cells column+1 .. column+count of the row as the BIOS read-back

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "doppler/doppler_screen.h"
+#include "doppler/doppler_text.h"
 
 #include <cassert>
 #include <string>
@@ -9,7 +10,6 @@
 #include "display/label.h"
 #include "fields/commit.h"
 #include "fields/format_value.h"
-#include "help/help_text.h"
 
 namespace orbivex {
 
@@ -41,23 +41,24 @@ std::size_t at(FieldId f) { return static_cast<std::size_t>(f); }
 
 void DopplerScreen::open() {
   using namespace field;
-  display.clearWindow(0, 0, 0, 79, 29);
+  display.clearScreen(palette::kBackground);
   display.drawWideText(4, 1, "EME Doppler Shift at");
   // Below 10000 MHz the frequency has six characters and no leading blank,
   // from 10000 up a blank and five digits: one column less puts the first
   // digit at x = 408 either way, one double-size blank after "at".
   const double mhz = fields.fieldValues[kFrequency];
-  display.drawWideText(mhz < 10000.0 ? 25 : 24, 1, formatValue(fields, mhz, kFrequency) + " MHz");
+  display.drawWideText(mhz < 10000.0 ? 25 : 24, 1, formatValue(mhz, kFrequency) + " MHz");
 
   // "Escape to exit" XORed onto a bar of the user's bar colour shows white.
   display.setTextAttr(attr::kWhiteOnBar);
-  display.clearWindow(3, 31, 4, 46, 4);
+  display.clearWindow(palette::kBar, 31, 4, 46, 4);
   display.drawTextAttr(32, 4, "Escape to exit");
 
   for (const Label& l : kInputLabels) display.drawText(l.column, l.row, l.text);
   for (const Label& l : kUnitLabels) display.drawText(l.column, l.row, l.text);
   // Two paragraphs of explanation; row 23 stays empty between them.
-  for (int i = 0; i < kDopplerHelpLineCount; ++i) display.drawText(1, i < 8 ? 15 + i : 16 + i, dopplerHelpLine(i));
+  for (int i = 0; i < kDopplerTextLineCount; ++i)
+    display.drawText(1, i < kDopplerTextSecondParagraph ? 15 + i : 16 + i, dopplerTextLine(i));
 
   // A lastShownField other than the current one makes the next pass of the
   // main loop paint the declination orange and the latitude white.
@@ -66,7 +67,7 @@ void DopplerScreen::open() {
   nav.currentField = kLatitude;
   // The commit that follows reads the latitude back from the screen.
   display.drawText(fieldColumn[at(kLatitude)], fieldRow[at(kLatitude)],
-                   formatValue(fields, fields.fieldValues[at(kLatitude)], kPlainFormat));
+                   formatValue(fields.fieldValues[at(kLatitude)], kPlainFormat));
   nav.dopplerActive = true;
   recalculate();
 }
@@ -97,14 +98,14 @@ void DopplerScreen::refresh(Recalculation told) {
   // Inputs not under the cursor and both results orange, the current input white.
   display.setTextAttr(attr::kInputField);
   for (FieldId g = kFirstDopplerInput; g <= kCorrection; ++g) {
-    const std::string text = shownValue(fields, v[at(g)], g);
+    const std::string text = shownValue(v[at(g)], g);
     if (g == nav.currentField)
       display.drawText(fieldColumn[at(g)], fieldRow[at(g)], text);
     else
       display.drawTextAttr(fieldColumn[at(g)], fieldRow[at(g)], text);
   }
   // The sum is shown only, never stored.
-  display.drawText(kSumColumn, kSumRow, formatValue(fields, sum, kPlainFormat));
+  display.drawText(kSumColumn, kSumRow, formatValue(sum, kPlainFormat));
 }
 
 }  // namespace orbivex

@@ -9,7 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include "calc/constants.h"
 #include "calc/field_values.h"
+#include "fields/limits_text.h"
 
 namespace orbivex {
 
@@ -33,6 +35,12 @@ inline constexpr std::array<char, 20> letterKey = {'\0', 'G', 'C', 'H', 'J', 'K'
                                                    'A',  'R', 'T', 'B', 'F', 'P', 'W', 'D', 'M'};
 inline constexpr std::array<std::uint8_t, 20> letterField = {0,  1,  2,  3,  5,  6,  7,  9,  10, 11,
                                                              13, 14, 17, 18, 19, 20, 21, 22, 23, 24};
+// The field a selection letter selects; 0 for any other character.
+constexpr FieldId fieldOfLetter(char letter) {
+  for (std::size_t k = 1; k < letterKey.size(); ++k)
+    if (letterKey[k] == letter) return letterField[k];
+  return 0;
+}
 inline constexpr std::array<std::uint8_t, 20> letterColumn = {0,  21, 21, 21, 21, 37, 37, 37, 53, 53,
                                                               53, 5,  2,  2,  40, 61, 61, 61, 10, 14};
 inline constexpr std::array<std::uint8_t, 20> letterRow = {0,  7,  8,  10, 13, 7,  10, 13, 7,  10,
@@ -52,10 +60,10 @@ inline constexpr std::array<double, 7> unitMultiplier = {0.0, 0.0, 0.0, 0.001, 1
 inline constexpr FieldValues initialFieldValues = {
     0,                                                     // unused
     0, 17, 0, 0, 0, 0, 0, 0, 0, 0,                         // 1..10: stage data
-    0, 0, 0, 290, 20.114, 20.114, 1, 1, 1000, 1296,        // 11..20
+    0, 0, 0, 290, 20.114, 20.114, 1, 1, 1000, constants::frequencyAtLoadMHz,  // 11..20
     40, 10, 100, 383000, 1, 72, 290, -143.94, 829276, 89.4,  // 21..30
     213.96, -48, 270.9, -190.9, 0, 0, 12, 16.2, 16.2, 16.1,  // 31..40
-    16.1, 45, 0, 45, 0, 0, 0};                             // 41..47                    // 41..47
+    16.1, 45, 0, 45, 0, 0, 0};                             // 41..47
 
 // Limits texts at load, 18 characters each: entries 1..24 belong to fields
 // 1..24, entries 25..28 to the Doppler fields 42..45; index 0 unused.
@@ -102,12 +110,11 @@ struct FieldState {
   FieldValues fieldValues;
   AntennaType antennaType = AntennaType::Dish;
   std::array<std::string, 29> limitsText;  // 1..28, 18 characters each
-  // Unit index last chosen by formatValue for field 19, field 22 and the
-  // voltage fields 36, 38, 39.
+  // The unit the bandwidth and the power in watts were last drawn in (an
+  // entry is typed in it), and that of the voltages.
   std::int16_t bandwidthUnit = 0;
   std::int16_t powerUnit = 0;
   std::int16_t voltageUnit = 0;
-  std::string distanceUnitText{kilometresText};  // drawn after field 29
   // Minimum and maximum gain texts by antenna type 1..3, 5 characters each.
   std::array<std::string, 4> gainMinText;
   std::array<std::string, 4> gainMaxText;

@@ -131,11 +131,18 @@ bool rescaledToUnit(FieldId f) {
 
 }  // namespace
 
+std::string rightAligned(int value, std::size_t width) {
+  std::string s = std::to_string(value);
+  if (s.size() < width) s.insert(0, width - s.size(), ' ');
+  return s;
+}
+
 std::string fixedText(long double value, int width, int decimals) {
   return fixedFromExpansion(expand(value), width, decimals);
 }
 
-std::string formatValue(FieldState& state, double value, FieldId f) {
+ShownValue formatValueInUnit(double value, FieldId f) {
+  ShownValue out;
   // Zero is shown as the tiny value it is replaced by, so that the unit
   // choice below has a logarithm to take.
   double x = value == 0.0 ? 1e-38 : value;
@@ -156,26 +163,25 @@ std::string formatValue(FieldState& state, double value, FieldId f) {
   if (index < 0) index = 0;
   if (index > 6) index = 6;
   const auto unitIndex = static_cast<std::int16_t>(index);
-  if (f == field::kBandwidth) state.bandwidthUnit = unitIndex;
-  if (f == field::kPowerWatts) state.powerUnit = unitIndex;
-  if (f == field::kMdsVolts || f == field::kPathSignalVolts || f == field::kEmeSignalVolts)
-    state.voltageUnit = unitIndex;
 
   bool rescaled = false;
   if (rescaledToUnit(f)) {
+    out.unit = unitIndex;
     x = static_cast<double>(static_cast<long double>(x) * std::exp((4 - unitIndex) * 6.907755278982137L));
     rescaled = true;
   }
+  if (f == field::kRangeFor10dB) out.distanceUnit = kilometresText;
   if (f == field::kRangeFor10dB && x > 1e10) {
     x = static_cast<double>(static_cast<long double>(x) / 9460730472851.0L);  // km per light year
     rescaled = true;
-    state.distanceUnitText = lightYearsText;
-  } else {
-    state.distanceUnitText = kilometresText;
+    out.distanceUnit = lightYearsText;
   }
 
   const Expansion shown = rescaled ? expand(x) : probe;
-  if (x >= 1e6) return shortScientific(shown);
+  if (x >= 1e6) {
+    out.text = shortScientific(shown);
+    return out;
+  }
 
   int decimals = decimalsForExponent(roundSignificant(shown, 15).exponent);
   // Values just under 10, 100 and 1000 that round up would show a fifth
@@ -183,11 +189,12 @@ std::string formatValue(FieldState& state, double value, FieldId f) {
   if (probeAboveCarryLimit && x > 9.9L && decimals > 0) --decimals;
   // Frequencies get one decimal more so that they fill all six cells.
   if (f == field::kFrequency && x < 9999.5) ++decimals;
-  return fixedFromExpansion(shown, 6, decimals);
+  out.text = fixedFromExpansion(shown, 6, decimals);
+  return out;
 }
 
-std::string shownValue(FieldState& state, double value, FieldId f) {
-  std::string text = formatValue(state, value, f);
+std::string shownValue(double value, FieldId f) {
+  std::string text = formatValue(value, f);
   if (text.size() > kShownValueCells) text.resize(kShownValueCells);
   return text;
 }

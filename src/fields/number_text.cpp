@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "fields/limits_text.h"
+
 namespace orbivex {
 
 namespace {
@@ -203,9 +205,9 @@ NumberConversion convertNumber(std::string_view text) {
   if (top - 1 >= 309) return failedAt(n);
   if (top < -400) return {negative ? -0.0 : 0.0, 0};
 
-  // The program runs with invalid-operation, division and overflow traps
-  // enabled; a value that overflows in the narrowing must be answered with a
-  // nonzero result, not a trap.
+  // A value that overflows in the narrowing is a refused entry, not a fault
+  // of the parser's step: the flags it raises are dropped with the
+  // environment restored.
   std::fenv_t environment;
   std::feholdexcept(&environment);
   const long double extended = nearestExtended(digits, static_cast<int>(decimalExponent));
@@ -218,9 +220,9 @@ NumberConversion convertNumber(std::string_view text) {
 
 EntryLimits entryLimits(std::string_view limitsText, int digits) {
   const auto width = static_cast<std::size_t>(digits);
-  std::string_view maximumText = limitsText.substr(9, width);
+  std::string_view maximumText = limitsText.substr(kLimitsMaximumAt, width);
   if (!maximumText.empty() && static_cast<unsigned char>(maximumText.back()) <= 32) maximumText.remove_suffix(1);
-  const std::string_view minimumText = limitsText.substr(0, width);
+  const std::string_view minimumText = limitsText.substr(kLimitsMinimumAt, width);
   return {convertNumber(minimumText).value, convertNumber(maximumText).value};
 }
 

@@ -15,10 +15,8 @@ namespace orbivex {
 namespace {
 
 // Limits texts hold five-character numbers; a longer text keeps its start.
-std::string firstFive(const std::string& text) { return text.substr(0, 5); }
+std::string firstFive(const std::string& text) { return text.substr(0, kLimitsNumberWidth); }
 
-void writeMinimum(std::string& limits, const std::string& text) { limits.replace(0, 5, text, 0, 5); }
-void writeMaximum(std::string& limits, const std::string& text) { limits.replace(9, 5, text, 0, 5); }
 
 std::size_t typeIndex(AntennaType type) { return static_cast<std::size_t>(type); }
 
@@ -38,8 +36,8 @@ FieldId updateAntennaLimits(FieldState& fields, CalcState& calc, FieldId current
     fields.gainMaxText[3] = maxGainText;
   }
   for (LimitsEntry k : {limits::kRxGain, limits::kTxGain}) {
-    writeMinimum(fields.limitsText[static_cast<std::size_t>(k)], fields.gainMinText[typeIndex(type)]);
-    writeMaximum(fields.limitsText[static_cast<std::size_t>(k)], fields.gainMaxText[typeIndex(type)]);
+    writeLimitsMinimum(fields.limitsText[static_cast<std::size_t>(k)], fields.gainMinText[typeIndex(type)]);
+    writeLimitsMaximum(fields.limitsText[static_cast<std::size_t>(k)], fields.gainMaxText[typeIndex(type)]);
   }
 
   if (type == AntennaType::Other) {
@@ -61,8 +59,8 @@ FieldId updateAntennaLimits(FieldState& fields, CalcState& calc, FieldId current
     minText = fixedText(ranges.minSize, 5, 3);
   }
   for (LimitsEntry k : {limits::kRxSize, limits::kTxSize}) {
-    writeMinimum(fields.limitsText[static_cast<std::size_t>(k)], minText);
-    writeMaximum(fields.limitsText[static_cast<std::size_t>(k)], maxText);
+    writeLimitsMinimum(fields.limitsText[static_cast<std::size_t>(k)], minText);
+    writeLimitsMaximum(fields.limitsText[static_cast<std::size_t>(k)], maxText);
   }
   return currentField;
 }
@@ -83,7 +81,7 @@ std::string farFieldMinimumText(double distanceKm) {
 
 void applyFarField(FieldState& fields, double wavelength) {
   const double distance = farFieldDistance(fields.fieldValues, wavelength);
-  writeMinimum(fields.limitsText[limits::kPathDistance], farFieldMinimumText(distance));
+  writeLimitsMinimum(fields.limitsText[limits::kPathDistance], farFieldMinimumText(distance));
   if (fields.fieldValues[field::kPathDistance] < distance) fields.fieldValues[field::kPathDistance] = distance;
 }
 
@@ -96,7 +94,7 @@ FieldId computeResults(FieldId committed, FieldState& fields, CalcState& calc, F
   monitor.begin();
   calc.wavelength = wavelengthFor(fv[kFrequency]);
   computeStage1LossFactor(fv, calc.cascade);
-  monitor.end(Step::Cascade, {calc.wavelength, calc.cascade.linearValues[kStage1Loss]});
+  monitor.end(Step::Wavelength, {calc.wavelength, calc.cascade.linearValues[kStage1Loss]});
 
   monitor.begin();
   switch (committed) {

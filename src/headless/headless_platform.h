@@ -87,7 +87,6 @@ class HeadlessPlatform final : public Platform,
 
   // Lets scripted waits at the head of the script run down by `micros`.
   void passTime(std::uint64_t micros);
-  std::string pathOf(const std::string& name) const;
 
   ScriptQueue script_;
   std::uint64_t nowMicros_ = 0;

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cassert>
 
+#include "generated/orbivex_version.h"
+
 namespace orbivex {
 
 namespace {
@@ -140,22 +142,6 @@ constexpr std::array<std::string_view, kHelpRecordCount> kWording = {
     "it under the terms of the GNU General Public License, version 2 or any",
     "later version you choose.  It comes with no warranty of any kind; the whole",
     "risk of using it and of relying on its results is yours.  Good luck!",
-
-    // Doppler screen, rows 15..22.
-    "  The Doppler shift is calculated from information and a formula given in",
-    "a published amateur-radio microwave handbook.  It applies to an EME radar",
-    "path, that is to the echoes of your own signals.  It depends on frequency,",
-    "hour angle, latitude (enter a south latitude without its sign), the Moon's",
-    "declination and the lunar month day; it is least with the Moon at its",
-    "zenith.  The hour angle is 90 degrees at moonrise, 0 at the zenith and -90",
-    "degrees at moonset.  The shift between two EME stations is the sum of half",
-    "of each one's radar-path shift; on opposite sides of the world it can cancel.",
-    // Doppler screen, rows 24..28.
-    "  The correction factor is a sine function of the lunar month day.  This",
-    "part of the shift comes from the Moon moving away from and towards the",
-    "Earth, as its orbit is not a circle, and it is the same everywhere on Earth.",
-    "The handbook gives only a graph for it, so its value was estimated for",
-    "1296 MHz and the curve was taken to be a sine wave.",
 };
 
 // The page's own wording of the records that speak of the desktop, the
@@ -202,6 +188,37 @@ constexpr std::array<HelpLine, kHelpRecordCount> padRecords(
   return records;
 }
 
+// "orbivex team, " and the release day, blank-padded to a title's width.
+constexpr std::array<char, kTopicTitleWidth> closingTitle() {
+  constexpr std::string_view team = "orbivex team, ";
+  constexpr std::string_view day = kOrbivexReleaseDay;
+  static_assert(team.size() + day.size() <= static_cast<std::size_t>(kTopicTitleWidth), "closing title too long");
+  std::array<char, kTopicTitleWidth> title{};
+  title.fill(' ');
+  std::copy(team.begin(), team.end(), title.begin());
+  std::copy(day.begin(), day.end(), title.begin() + static_cast<std::ptrdiff_t>(team.size()));
+  return title;
+}
+constexpr std::array<char, kTopicTitleWidth> kClosingTitle = closingTitle();
+
+}  // namespace
+
+constexpr std::array<std::string_view, kTopicTitleCount + 1> helpTopicTitles = {
+    "",
+    "Brief description         ",
+    "Entering new data         ",
+    "Noise figure definition   ",
+    "Cascade noise figure      ",
+    "Other input data          ",
+    "Bandwidth, antennas, power",
+    "Line of sight path results",
+    "EME path results          ",
+    "Distribution etc.         ",
+    std::string_view(kClosingTitle.data(), kClosingTitle.size()),
+};
+
+namespace {
+
 constexpr bool titlesHaveTheirWidth() {
   for (std::size_t t = 1; t < helpTopicTitles.size(); ++t)
     if (helpTopicTitles[t].size() != static_cast<std::size_t>(kTopicTitleWidth)) return false;
@@ -231,11 +248,6 @@ std::vector<int> pageWordedRecords() {
 std::string_view helpSourceWording(int record) {
   assert(record >= 0 && record < kHelpRecordCount);
   return kWording[static_cast<std::size_t>(record)];
-}
-
-std::string_view dopplerHelpLine(int i) {
-  assert(i >= 0 && i < kDopplerHelpLineCount);
-  return helpSourceLines[static_cast<std::size_t>(kHelpSourceLineCount + i)].view();
 }
 
 bool isHelpTitleLine(int line) {

@@ -2,8 +2,7 @@
 #pragma once
 // The help text: the stored source lines and topic titles, and the 120-line
 // text built from them once at start-up, which the viewer pages through and
-// W writes to a file. The same table of source lines also holds the 13
-// explanatory lines of the Doppler screen.
+// W writes to a file.
 
 #include <array>
 #include <cstdint>
@@ -16,8 +15,7 @@ namespace orbivex {
 inline constexpr int kHelpLineWidth = 77;         // every line covers columns 1..77
 inline constexpr int kHelpLineCount = 120;        // lines of the built text
 inline constexpr int kHelpSourceLineCount = 108;  // source lines 0..107 of the help
-inline constexpr int kDopplerHelpLineCount = 13;  // source records 108..120
-inline constexpr int kHelpRecordCount = kHelpSourceLineCount + kDopplerHelpLineCount;
+inline constexpr int kHelpRecordCount = kHelpSourceLineCount;
 inline constexpr int kTopicTitleWidth = 26;
 inline constexpr int kTopicTitleCount = 10;
 
@@ -37,28 +35,15 @@ inline constexpr std::array<int, 11> titleAfterLines = {0, 12, 19, 33, 38, 51, 6
 inline constexpr std::array<int, 11> helpTitleLines = {0, 14, 22, 37, 43, 57, 67, 77, 90, 108, 119};
 
 // Topic titles 1..10 (index 0 unused), 26 characters each. Title 10 closes
-// the text with the authors and a date.
-inline constexpr std::array<std::string_view, kTopicTitleCount + 1> helpTopicTitles = {
-    "",
-    "Brief description         ",
-    "Entering new data         ",
-    "Noise figure definition   ",
-    "Cascade noise figure      ",
-    "Other input data          ",
-    "Bandwidth, antennas, power",
-    "Line of sight path results",
-    "EME path results          ",
-    "Distribution etc.         ",
-    "orbivex team, 22 Dec 2026 ",
-};
+// the text with the authors and the day the version was released.
+extern const std::array<std::string_view, kTopicTitleCount + 1> helpTopicTitles;
 
 // Which wording the help speaks: the desktop program's, or the browser
 // page's, whose lines on the command line, the desktop and the export file
 // speak of the page's address, its key line and a download instead.
 enum class HelpEdition : std::uint8_t { Desktop, Page };
 
-// The stored lines: records 0..107 the help body, 108..120 the Doppler
-// screen's explanatory lines (dopplerHelpLine). Each is 77 characters,
+// The stored lines 0..107 of the help body. Each is 77 characters,
 // blank-padded, with a length of 77.
 extern const std::array<HelpLine, kHelpRecordCount> helpSourceLines;
 
@@ -67,11 +52,8 @@ extern const std::array<HelpLine, kHelpRecordCount> helpSourceLines;
 const std::array<HelpLine, kHelpRecordCount>& helpSourceLinesOf(HelpEdition edition);
 std::vector<int> pageWordedRecords();
 
-// The wording of record 0..120 without its padding.
+// The wording of record 0..107 without its padding.
 std::string_view helpSourceWording(int record);
-
-// Doppler screen line i = 0..12 (record 108 + i), 77 characters.
-std::string_view dopplerHelpLine(int i);
 
 // Whether `line` of the built text is the heading or a topic title.
 bool isHelpTitleLine(int line);

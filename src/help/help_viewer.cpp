@@ -66,7 +66,7 @@ void showHelp(Display& display, HelpState& help, const std::vector<std::string>&
               const HelpPageObserver& pageShown) {
   assert(helpLines.size() == static_cast<std::size_t>(kHelpLineCount));
   assert(help.helpTop >= 0 && help.helpTop <= kHelpLastTop);
-  display.clearWindow(0, 0, 0, 79, 29);
+  display.clearScreen(palette::kBackground);
   display.drawText(12, 29, kInstructionLine);
   int shownTop = kNeverShownTop;
   bool closing = false;
@@ -115,7 +115,7 @@ void showHelp(Display& display, HelpState& help, const std::vector<std::string>&
     if (help.helpTop > kHelpLastTop) help.helpTop = kHelpLastTop;
     if (help.helpTop < 0) help.helpTop = 0;
   } while (!closing);
-  display.clearWindow(0, 0, 0, 79, 29);
+  display.clearScreen(palette::kBackground);
 }
 
 bool exportHelp(DiskService& disk, const std::vector<std::string>& helpLines) {

@@ -33,20 +33,62 @@
 #include "shell/moon_inputs.h"
 #endif
 #ifdef ORBIVEX_HAVE_SDL
+#include <dlfcn.h>
+#include <unistd.h>
+
 #include "sdl/sdl_platform.h"
 #endif
 
 namespace {
 
-constexpr int kBadCommandLine = 2;
-constexpr int kOutputFailed = 1;
+using orbivex::kExitBadCommandLine;
+using orbivex::kExitNormal;
+using orbivex::kExitOutputFailed;
+using orbivex::kHaltNoDisplay;
 // A key script of this size is millions of keys: larger is no script.
 constexpr std::size_t kMaxKeyScriptBytes = 16 * orbivex::kMiB;
 
 int fail(const std::string& message) {
   std::cerr << "orbivex: " << message << "\n";
-  return kBadCommandLine;
+  return kExitBadCommandLine;
 }
+
+#ifdef ORBIVEX_HAVE_SDL
+// The window back end, loaded from beside the program (a build folder) or
+// from where it is installed; null with the reason in `error`.
+std::unique_ptr<orbivex::Platform> loadWindowBackEnd(const orbivex::SdlOptions& options, std::string& error) {
+  using namespace orbivex;
+  std::vector<std::string> places;
+  std::string self(4096, '\0');
+  const ssize_t length = readlink("/proc/self/exe", self.data(), self.size() - 1);
+  if (length <= 0) {
+    error = "the program cannot see where it is (/proc/self/exe)";
+    return nullptr;
+  }
+  self.resize(static_cast<std::size_t>(length));
+  const std::string folder = self.substr(0, self.rfind('/') + 1);
+  places.push_back(folder + kSdlModuleName);
+  places.push_back(folder + ORBIVEX_BACKEND_DIR + "/" + kSdlModuleName);
+  for (const std::string& place : places) {
+    if (access(place.c_str(), F_OK) != 0) continue;
+    // Kept loaded to the end of the process: the platform's code lives there.
+    void* module = dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!module) {
+      const char* reason = dlerror();
+      error = reason ? reason : "cannot be loaded";
+      return nullptr;
+    }
+    auto make = reinterpret_cast<SdlModuleEntry>(dlsym(module, kSdlModuleEntry));
+    if (!make) {
+      error = place + " has no " + kSdlModuleEntry;
+      return nullptr;
+    }
+    return std::unique_ptr<Platform>(make(&options));
+  }
+  error = std::string(kSdlModuleName) + " is neither beside the program nor in " + places.back();
+  return nullptr;
+}
+#endif
 
 // "FILE is not a regular file", "FILE cannot be read: ...", but
 // "FILE: not JSON ...": a reason about the file itself reads as a sentence.
@@ -202,7 +244,7 @@ int main(int argc, char** argv) {
     std::string error;
     if (!trace.open(options.csv, error, traceMoon)) {
       std::cerr << "orbivex: cannot write " << escapedText(options.csv, kShownPathLength) << ": " << error << "\n";
-      return kOutputFailed;
+      return kExitOutputFailed;
     }
   }
 
@@ -215,7 +257,13 @@ int main(int argc, char** argv) {
     sdl.scale = options.scale;
     sdl.fullscreen = options.fullscreen;
     sdl.initialKeys = script.events;
-    platform = makeSdlPlatform(sdl);
+    std::string error;
+    platform = loadWindowBackEnd(sdl, error);
+    if (!platform) {
+      std::cerr << "orbivex: the window back end cannot be loaded: " << error
+                << "\n(run with --headless to go without a window)\n";
+      return kHaltNoDisplay;
+    }
 #else
     return fail("this build has no window support; run with --headless");
 #endif
@@ -270,5 +318,5 @@ int main(int argc, char** argv) {
     written = false;
   }
   if (status != 0) return status;
-  return written ? 0 : kOutputFailed;
+  return written ? kExitNormal : kExitOutputFailed;
 }

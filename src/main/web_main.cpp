@@ -22,11 +22,11 @@
 
 namespace {
 
-// The run-time error shown for a C++ exception that nothing inside the
-// program caught. Natively such an exception ends the process; in a page it
-// would leave a dead picture, so it ends the program through the exit
-// report like every other run-time error, at a fixed address.
-constexpr int kUncaughtException = 217;
+// A C++ exception that nothing inside the program caught: natively such an
+// exception ends the process; in a page it would leave a dead picture, so it
+// ends the program through the exit report as run-time error
+// kExitUncaughtException, like every other run-time error, at a fixed
+// address.
 
 // The station the page keeps in its local storage, in the format of the
 // station files.
@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
     return calculator.run(colourArgs);
   } catch (...) {
     const bool graphicsReady = platform->vga().videoMode() == VgaAdapter::kGraphicsMode;
-    showExitReport(calculator.display(), Termination{kUncaughtException, ErrorAddress{}}, graphicsReady);
-    return kUncaughtException;
+    showExitReport(calculator.display(), Termination{kExitUncaughtException, ErrorAddress{}}, graphicsReady);
+    return kExitUncaughtException;
   }
 }

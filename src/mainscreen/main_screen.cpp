@@ -78,12 +78,6 @@ constexpr int kMoonNoiseRow = 27;
 constexpr int kDistanceUnitColumn = 65;
 constexpr int kDistanceUnitRow = 23;
 
-std::string rightAligned(int value, std::size_t width) {
-  std::string s = std::to_string(value);
-  if (s.size() < width) s.insert(0, width - s.size(), ' ');
-  return s;
-}
-
 std::size_t at(FieldId f) { return static_cast<std::size_t>(f); }
 
 }  // namespace
@@ -153,10 +147,10 @@ void MainScreen::highlightCurrentField() {
   if (!skipped && !repaint.recalcPending) {
     const FieldId last = nav.lastShownField;
     display.setTextAttr(attr::kInputField);
-    display.drawTextAttr(fieldColumn[at(last)], fieldRow[at(last)], formatValue(fields, fields.fieldValues[at(last)], last));
+    display.drawTextAttr(fieldColumn[at(last)], fieldRow[at(last)], formatValue(fields.fieldValues[at(last)], last));
   }
   const FieldId cur = nav.currentField;
-  display.drawText(fieldColumn[at(cur)], fieldRow[at(cur)], formatValue(fields, fields.fieldValues[at(cur)], cur));
+  display.drawText(fieldColumn[at(cur)], fieldRow[at(cur)], formatValue(fields.fieldValues[at(cur)], cur));
   nav.lastShownField = cur;
   repaint.skipRepaintFields = {field::kRxSize, field::kTxSize};
 }
@@ -235,7 +229,7 @@ void MainScreen::drawAntennaLabels() {
   // The clearing took the current antenna field's text with it.
   const FieldId f = nav.currentField;
   if (f >= field::kRxGain && f <= field::kTxSize)
-    display.drawText(fieldColumn[at(f)], fieldRow[at(f)], formatValue(fields, fv[at(f)], kPlainFormat));
+    display.drawText(fieldColumn[at(f)], fieldRow[at(f)], formatValue(fv[at(f)], kPlainFormat));
 }
 
 void MainScreen::drawAllFields() {
@@ -245,21 +239,28 @@ void MainScreen::drawAllFields() {
     if (i > kLastMainInput) display.setTextAttr(attr::kResultField);
     if (fields.antennaType == AntennaType::Other && i == kRxSize) i = kBandwidth;  // no sizes to show
     const auto ii = at(i);
-    const std::string text = shownValue(fields, fields.fieldValues[ii], i);
+    const ShownValue shown = formatValueInUnit(fields.fieldValues[ii], i);
+    const std::string text = shown.text.substr(0, kShownValueCells);
     if (i == nav.currentField || i == kCascadeNoiseFigure || i == kOverallGain)
       display.drawText(fieldColumn[ii], fieldRow[ii], text);
     else
       display.drawTextAttr(fieldColumn[ii], fieldRow[ii], text);
     const int unitColumn = fieldColumn[ii] + 6;
-    if (i == kRangeFor10dB) display.drawText(kDistanceUnitColumn, kDistanceUnitRow, fields.distanceUnitText);
-    if (i == kBandwidth)
-      display.drawText(unitColumn, fieldRow[ii], bandwidthUnitText[static_cast<std::size_t>(fields.bandwidthUnit)]);
-    if (i == kPowerWatts)
-      display.drawText(unitColumn, fieldRow[ii], powerUnitText[static_cast<std::size_t>(fields.powerUnit)]);
-    if (i == kMdsVolts || i == kPathSignalVolts || i == kEmeSignalVolts)
-      display.drawText(unitColumn, fieldRow[ii], voltageUnitText[static_cast<std::size_t>(fields.voltageUnit)]);
+    if (i == kRangeFor10dB) display.drawText(kDistanceUnitColumn, kDistanceUnitRow, shown.distanceUnit);
+    if (!shown.unit) continue;
+    const auto unit = static_cast<std::size_t>(*shown.unit);
+    if (i == kBandwidth) {
+      fields.bandwidthUnit = *shown.unit;
+      display.drawText(unitColumn, fieldRow[ii], bandwidthUnitText[unit]);
+    } else if (i == kPowerWatts) {
+      fields.powerUnit = *shown.unit;
+      display.drawText(unitColumn, fieldRow[ii], powerUnitText[unit]);
+    } else {
+      fields.voltageUnit = *shown.unit;
+      display.drawText(unitColumn, fieldRow[ii], voltageUnitText[unit]);
+    }
   }
-  display.drawText(kMoonNoiseColumn, kMoonNoiseRow, formatValue(fields, calc.moonNoiseTemp, kPlainFormat));
+  display.drawText(kMoonNoiseColumn, kMoonNoiseRow, formatValue(calc.moonNoiseTemp, kPlainFormat));
 }
 
 void MainScreen::changeAntennaType(AntennaType type) {

@@ -11,6 +11,7 @@
 
 #include "calc/calc_state.h"
 #include "calc/fault_check.h"
+#include "display/attributes.h"
 #include "display/display.h"
 #include "fields/commit.h"
 #include "fields/field_table.h"
@@ -27,9 +28,9 @@ inline constexpr std::array<std::uint8_t, 16> barColourTable = {0x18, 0x02, 0x2A
 
 // Palette registers of the main screen: the background, the bars and the
 // input values, which are always orange.
-inline constexpr int kBackgroundRegister = 0;
-inline constexpr int kBarRegister = 3;
-inline constexpr int kInputRegister = 4;
+inline constexpr int kBackgroundRegister = palette::kBackground;
+inline constexpr int kBarRegister = palette::kBar;
+inline constexpr int kInputRegister = palette::kInput;
 inline constexpr std::uint8_t kInputOrange = 0x26;
 
 // The user's colours: indexes into the two tables.

@@ -11,22 +11,18 @@
 #include <optional>
 
 #include "platform/cp437.h"
+#include "platform/rom_font.h"
 
 namespace orbivex {
 
 namespace {
 
-constexpr int kCellWidth = 8;
-constexpr int kCellHeight = 16;
-using CellPattern = std::array<std::uint8_t, kCellHeight>;
-
-// The first glyph in code order whose set pixels are `pattern`'s.
-std::optional<std::uint8_t> glyphOf(const std::array<std::uint8_t, 4096>& font, const CellPattern& pattern) {
-  for (int ch = 0; ch < 256; ++ch)
-    if (std::memcmp(&font[static_cast<std::size_t>(ch) * kCellHeight], pattern.data(), kCellHeight) == 0)
-      return static_cast<std::uint8_t>(ch);
-  return std::nullopt;
-}
+constexpr int kCellWidth = screen::kCellWidth;
+constexpr int kCellHeight = screen::kCellHeight;
+using CellPattern = GlyphPattern;
+// The colour of the text renderer's set pixels, and the glyph that sets all.
+constexpr std::uint8_t kInk = 15;
+constexpr std::uint8_t kFullBlock = 0xDB;
 
 struct FileCloser {
   void operator()(std::FILE* f) const {
@@ -55,20 +51,21 @@ std::uint8_t characterSeenAt(const VgaAdapter& vga, int column, int row) {
       }
     }
   }
-  if (!second) return 0;  // one colour: nothing drawn on it
+  // One colour: nothing drawn on it, but for a cell all in the renderer's ink
+  // (colour 15), which only the full block (DBh) makes: the insert cursor.
+  if (!second) return first == kInk ? kFullBlock : 0;
   CellPattern secondInk{};
   for (int j = 0; j < kCellHeight; ++j)
     secondInk[static_cast<std::size_t>(j)] = static_cast<std::uint8_t>(~firstInk[static_cast<std::size_t>(j)]);
-  const auto& font = vga.romFont8x16();
   // On a black background the non-zero colour is the ink, as the BIOS reads it.
   if (first == 0 || *second == 0) {
     const CellPattern& nonZero = first == 0 ? secondInk : firstInk;
     const CellPattern& zero = first == 0 ? firstInk : secondInk;
-    if (const auto ch = glyphOf(font, nonZero)) return *ch;
-    return glyphOf(font, zero).value_or(0);
+    if (const auto ch = glyphOf(nonZero)) return *ch;
+    return glyphOf(zero).value_or(0);
   }
-  const auto a = glyphOf(font, firstInk);
-  const auto b = glyphOf(font, secondInk);
+  const auto a = glyphOf(firstInk);
+  const auto b = glyphOf(secondInk);
   if (a && b) return std::min(*a, *b);
   return a ? *a : b.value_or(0);
 }
@@ -106,21 +103,6 @@ bool writePicturePng(const VgaAdapter& vga, const std::string& path) {
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return std::fflush(file.get()) == 0 && !std::ferror(file.get());
-}
-
-bool readPng(const std::string& path, int& width, int& height, std::vector<std::uint8_t>& rgb) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-  image.format = PNG_FORMAT_RGB;
-  rgb.assign(PNG_IMAGE_SIZE(image), 0);
-  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
-    png_image_free(&image);
-    return false;
-  }
-  width = static_cast<int>(image.width);
-  height = static_cast<int>(image.height);
-  return true;
 }
 
 }  // namespace orbivex

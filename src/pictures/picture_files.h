@@ -13,13 +13,10 @@ namespace orbivex {
 // 640x480 8-bit RGB PNG with the palette applied; false on any I/O failure.
 bool writePicturePng(const VgaAdapter& vga, const std::string& path);
 
-// Reads a PNG written by writePicturePng (or any 8-bit RGB/RGBA PNG) into
-// packed RGB; false when the file is missing or not such a PNG.
-bool readPng(const std::string& path, int& width, int& height, std::vector<std::uint8_t>& rgb);
-
 // The character a person sees in a cell of the graphics picture: a glyph
 // drawn in any colour over any other colour. A cell showing one colour is
-// blank (00h); one showing two is tried with each of them as the glyph's
+// blank (00h), but for one all in colour 15, which reads as the full block
+// (DBh) that draws it: the insert-mode cursor; one showing two is tried with each of them as the glyph's
 // ink and the other as its background, the first glyph in code order that
 // fits winning; where one of the two is colour 0, the other one as ink (the
 // BIOS read-back's answer) is tried first. Three colours or more, or no

@@ -6,28 +6,13 @@
 #include <cctype>
 #include <charconv>
 
+#include "platform/key_codes.h"
 #include "platform/outside_text.h"
+#include "platform/pc_keyboard.h"
 
 namespace orbivex {
 
 namespace {
-
-// Scan code of the key that types each printable ASCII character on a US
-// keyboard (shifted characters share the scan code of their key).
-constexpr std::uint8_t usScanCode(unsigned char ch) {
-  constexpr std::string_view rows[] = {
-      "1234567890-=", "qwertyuiop[]", "asdfghjkl;'`", "\\zxcvbnm,./"};
-  constexpr std::string_view shifted[] = {
-      "!@#$%^&*()_+", "QWERTYUIOP{}", "ASDFGHJKL:\"~", "|ZXCVBNM<>?"};
-  constexpr std::uint8_t firstScan[] = {0x02, 0x10, 0x1E, 0x2B};
-  if (ch == ' ') return 0x39;
-  for (int r = 0; r < 4; ++r) {
-    for (std::size_t i = 0; i < rows[r].size(); ++i) {
-      if (rows[r][i] == ch || shifted[r][i] == ch) return static_cast<std::uint8_t>(firstScan[r] + i);
-    }
-  }
-  return 0;
-}
 
 struct NamedKey {
   std::string_view name;
@@ -52,34 +37,48 @@ ScriptEvent controller(std::uint8_t byte) {
   return e;
 }
 
+// The keystroke of physical key `u` pressed with modifiers `m` and nothing
+// else, as the PC keyboard table gives it.
+ScriptEvent pressed(int u, const pckeys::Modifiers& m = {}) {
+  const pckeys::Translation t = pckeys::translateKey(u, m, 0);
+  return key(t.key.character, t.key.scan);
+}
+
 std::optional<ScriptEvent> namedKey(std::string_view name) {
   using namespace shiftbits;
+  namespace usage = pckeys::usage;
+  // The grey keys by name, and the keypad keys they share their scan codes
+  // with (with Num Lock off: "k" before the name).
   struct Grey {
     std::string_view suffix;
-    std::uint8_t scan;
+    int grey;
+    int keypad;
   };
-  static constexpr Grey kGrey[] = {{"Up", 0x48},   {"Down", 0x50}, {"Left", 0x4B}, {"Right", 0x4D},
-                                   {"Home", 0x47}, {"End", 0x4F},  {"PgUp", 0x49}, {"PgDn", 0x51},
-                                   {"Ins", 0x52},  {"Del", 0x53}};
-  if (name == "Enter") return key(0x0D, 0x1C);
-  if (name == "Esc") return key(0x1B, 0x01);
-  if (name == "BS") return key(0x08, 0x0E);
-  if (name == "Tab") return key(0x09, 0x0F);
-  if (name == "lt") return key('<', 0x33);
+  static constexpr Grey kGrey[] = {
+      {"Up", usage::kUp, usage::kKp1 + 7},         {"Down", usage::kDown, usage::kKp1 + 1},
+      {"Left", usage::kLeft, usage::kKp1 + 3},     {"Right", usage::kRight, usage::kKp1 + 5},
+      {"Home", usage::kHome, usage::kKp1 + 6},     {"End", usage::kEnd, usage::kKp1},
+      {"PgUp", usage::kPageUp, usage::kKp1 + 8},   {"PgDn", usage::kPageDown, usage::kKp1 + 2},
+      {"Ins", usage::kInsert, usage::kKp0},        {"Del", usage::kDelete, usage::kKpPeriod}};
+  if (name == "Enter") return pressed(usage::kEnter);
+  if (name == "Esc") return pressed(usage::kEscape);
+  if (name == "BS") return pressed(usage::kBackspace);
+  if (name == "Tab") return pressed(usage::kTab);
+  if (name == "lt") return key('<', pckeys::usKeystroke('<')->scan);
   for (const Grey& g : kGrey) {
-    if (name == g.suffix) return key(0xE0, g.scan);
-    if (name.size() == g.suffix.size() + 1 && name[0] == 'k' && name.substr(1) == g.suffix) return key(0x00, g.scan);
+    if (name == g.suffix) return pressed(g.grey);
+    if (name.size() == g.suffix.size() + 1 && name[0] == 'k' && name.substr(1) == g.suffix) return pressed(g.keypad);
   }
   if (name.size() >= 2 && name[0] == 'F') {
     int n = 0;
     auto [p, ec] = std::from_chars(name.data() + 1, name.data() + name.size(), n);
-    if (ec == std::errc() && p == name.data() + name.size() && n >= 1 && n <= 12) {
-      if (n <= 10) return key(0x00, static_cast<std::uint8_t>(0x3A + n));
-      return key(0x00, static_cast<std::uint8_t>(0x85 + (n - 11)));
-    }
+    if (ec == std::errc() && p == name.data() + name.size() && n >= 1 && n <= 12) return pressed(usage::kF1 + n - 1);
   }
   if (name.size() == 3 && name.substr(0, 2) == "A-" && std::isalpha(static_cast<unsigned char>(name[2]))) {
-    return key(0x00, usScanCode(static_cast<unsigned char>(std::tolower(static_cast<unsigned char>(name[2])))));
+    pckeys::Modifiers alt;
+    alt.leftAlt = true;
+    const auto letter = static_cast<unsigned char>(std::tolower(static_cast<unsigned char>(name[2])));
+    return pressed(pckeys::usKeyOf(letter)->usage, alt);
   }
   if (name == "RShift") return hold(kRightShift);
   if (name == "LShift") return hold(kLeftShift);
@@ -91,8 +90,8 @@ std::optional<ScriptEvent> namedKey(std::string_view name) {
   if (name == "Num") return hold(kNumHeld);
   if (name == "Scroll") return hold(kScrollHeld);
   if (name == "SysRq") return hold(kSysReqHeld);
-  if (name == "Win") return controller(0x5B);
-  if (name == "Menu") return controller(0x5D);
+  if (name == "Win") return controller(controller::kLeftWindows);
+  if (name == "Menu") return controller(controller::kMenu);
   if (name.substr(0, 5) == "wait:") {
     std::uint32_t ms = 0;
     const char* first = name.data() + 5;
@@ -109,12 +108,6 @@ std::optional<ScriptEvent> namedKey(std::string_view name) {
 }
 
 }  // namespace
-
-std::optional<KeyCode> keystrokeForCharacter(unsigned char ch) {
-  const std::uint8_t scan = usScanCode(ch);
-  if (scan == 0) return std::nullopt;
-  return KeyCode{ch, scan};
-}
 
 KeyScript parseKeyScript(std::string_view text) {
   KeyScript script;
@@ -137,7 +130,7 @@ KeyScript parseKeyScript(std::string_view text) {
       i = close + 1;
       continue;
     }
-    const auto keystroke = keystrokeForCharacter(ch);
+    const auto keystroke = pckeys::usKeystroke(ch);
     if (!keystroke) {
       script.error = "character code " + std::to_string(ch) + " has no key in the key script";
       return script;

@@ -38,9 +38,6 @@ struct KeyScript {
 // holds an error naming it and the events parsed so far must not be used.
 KeyScript parseKeyScript(std::string_view text);
 
-// The keystroke a plain character gives on a US keyboard, if any.
-std::optional<KeyCode> keystrokeForCharacter(unsigned char ch);
-
 }  // namespace orbivex
 
 namespace orbivex {

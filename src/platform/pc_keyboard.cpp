@@ -2,7 +2,6 @@
 #include "platform/pc_keyboard.h"
 
 #include "platform/cp437.h"
-#include "platform/key_script.h"
 
 namespace orbivex::pckeys {
 
@@ -17,19 +16,19 @@ constexpr std::array<KeyRow, usage::kCount> makeKeyTable() {
                                            0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
   for (int i = 0; i < 26; ++i) {
     const std::uint8_t s = letterScan[i];
-    t[usage::kA + i] = {KeyGroup::Letter, s, s, 0, kNone, static_cast<std::uint8_t>(i + 1), s, s, 0};
+    t[usage::kA + i] = {KeyGroup::Letter, s, s, 0, kNoScan, static_cast<std::uint8_t>(i + 1), s, s, 0};
   }
   // Digits 1-9, 0: scan 02h-0Bh; Alt gives 78h-81h.
   for (int i = 0; i < 10; ++i) {
     const auto s = static_cast<std::uint8_t>(0x02 + i);
-    t[usage::k1 + i] = {KeyGroup::Typing, s, s, 0, kNone, 0, kNone, static_cast<std::uint8_t>(0x78 + i), 0};
+    t[usage::k1 + i] = {KeyGroup::Typing, s, s, 0, kNoScan, 0, kNoScan, static_cast<std::uint8_t>(0x78 + i), 0};
   }
   t[usage::k1 + 1].ctrlScan = 0x03;  // Ctrl+2 is NUL
   t[usage::k1 + 5].ctrlCharacter = 0x1E;
   t[usage::k1 + 5].ctrlScan = 0x07;  // Ctrl+6 is RS
   auto typing = [&](int u, std::uint8_t scan, std::uint8_t alt, std::uint8_t ctrlCh = 0,
-                    std::uint8_t ctrlScan = kNone) {
-    t[u] = {KeyGroup::Typing, scan, scan, 0, kNone, ctrlCh, ctrlScan, alt, 0};
+                    std::uint8_t ctrlScan = kNoScan) {
+    t[u] = {KeyGroup::Typing, scan, scan, 0, kNoScan, ctrlCh, ctrlScan, alt, 0};
   };
   typing(usage::kMinus, 0x0C, 0x82, 0x1F, 0x0C);
   typing(usage::kEquals, 0x0D, 0x83);
@@ -43,17 +42,17 @@ constexpr std::array<KeyRow, usage::kCount> makeKeyTable() {
   typing(usage::kComma, 0x33, 0x33);
   typing(usage::kPeriod, 0x34, 0x34);
   typing(usage::kSlash, 0x35, 0x35);
-  typing(usage::kNonUsBackslash, 0x56, kNone);
-  typing(usage::kInternational1, 0x73, kNone);
-  typing(usage::kInternational3, 0x7D, kNone);
+  typing(usage::kNonUsBackslash, 0x56, kNoScan);
+  typing(usage::kInternational1, 0x73, kNoScan);
+  typing(usage::kInternational3, 0x7D, kNoScan);
 
   auto fixed = [&](int u, std::uint8_t ch, std::uint8_t scan, std::uint8_t shiftScan, std::uint8_t ctrlCh,
                    std::uint8_t ctrlScan,
                    std::uint8_t alt) { t[u] = {KeyGroup::Fixed, scan, scan, ch, shiftScan, ctrlCh, ctrlScan, alt, 0}; };
-  fixed(usage::kSpace, 0x20, 0x39, kNone, 0x20, 0x39, kNone);  // Alt+Space stays a space
-  fixed(usage::kEnter, 0x0D, 0x1C, kNone, 0x0A, 0x1C, 0x1C);
-  fixed(usage::kEscape, 0x1B, 0x01, kNone, 0x1B, 0x01, 0x01);
-  fixed(usage::kBackspace, 0x08, 0x0E, kNone, 0x7F, 0x0E, 0x0E);
+  fixed(usage::kSpace, 0x20, 0x39, kNoScan, 0x20, 0x39, kNoScan);  // Alt+Space stays a space
+  fixed(usage::kEnter, 0x0D, 0x1C, kNoScan, 0x0A, 0x1C, 0x1C);
+  fixed(usage::kEscape, 0x1B, 0x01, kNoScan, 0x1B, 0x01, 0x01);
+  fixed(usage::kBackspace, 0x08, 0x0E, kNoScan, 0x7F, 0x0E, 0x0E);
   fixed(usage::kTab, 0x09, 0x0F, 0x0F, 0x00, 0x94, 0xA5);  // Shift+Tab is 00h/0Fh
 
   // F1-F10: 3Bh-44h, Shift 54h-5Dh, Ctrl 5Eh-67h, Alt 68h-71h; F11/F12 apart.
@@ -74,7 +73,7 @@ constexpr std::array<KeyRow, usage::kCount> makeKeyTable() {
 
   // The grey block: E0h with the keypad's scan, Ctrl and Alt codes of their own.
   auto grey = [&](int u, std::uint8_t scan, std::uint8_t ctrlScan, std::uint8_t alt) {
-    t[u] = {KeyGroup::Grey, scan, scan, 0xE0, kNone, 0xE0, ctrlScan, alt, 0};
+    t[u] = {KeyGroup::Grey, scan, scan, 0xE0, kNoScan, 0xE0, ctrlScan, alt, 0};
   };
   grey(usage::kHome, 0x47, 0x77, 0x97);
   grey(usage::kUp, 0x48, 0x8D, 0x98);
@@ -89,7 +88,7 @@ constexpr std::array<KeyRow, usage::kCount> makeKeyTable() {
 
   // Keypad digits 1-9, 0 and the full stop.
   auto keypad = [&](int u, std::uint8_t ch, std::uint8_t scan, std::uint8_t ctrlScan) {
-    t[u] = {KeyGroup::Keypad, scan, scan, ch, kNone, 0, ctrlScan, kNone, 0};
+    t[u] = {KeyGroup::Keypad, scan, scan, ch, kNoScan, 0, ctrlScan, kNoScan, 0};
   };
   keypad(usage::kKp1 + 0, '1', 0x4F, 0x75);
   keypad(usage::kKp1 + 1, '2', 0x50, 0x91);
@@ -104,7 +103,7 @@ constexpr std::array<KeyRow, usage::kCount> makeKeyTable() {
   keypad(usage::kKpPeriod, '.', 0x53, 0x93);
   auto keypadFixed = [&](int u, std::uint8_t ch, std::uint8_t scan, std::uint8_t make, std::uint8_t ctrlCh,
                          std::uint8_t ctrlScan, std::uint8_t alt) {
-    t[u] = {KeyGroup::KeypadFixed, scan, make, ch, kNone, ctrlCh, ctrlScan, alt, 0};
+    t[u] = {KeyGroup::KeypadFixed, scan, make, ch, kNoScan, ctrlCh, ctrlScan, alt, 0};
   };
   keypadFixed(usage::kKpDivide, '/', 0xE0, 0x35, 0x00, 0x95, 0xA4);
   keypadFixed(usage::kKpMultiply, '*', 0x37, 0x37, 0x00, 0x96, 0x37);
@@ -113,7 +112,7 @@ constexpr std::array<KeyRow, usage::kCount> makeKeyTable() {
   keypadFixed(usage::kKpEnter, 0x0D, 0xE0, 0x1C, 0x0A, 0xE0, 0xA6);
 
   auto held = [&](int u, std::uint8_t make, std::uint16_t bits) {
-    t[u] = {KeyGroup::Shift, 0, make, 0, kNone, 0, kNone, kNone, bits};
+    t[u] = {KeyGroup::Shift, 0, make, 0, kNoScan, 0, kNoScan, kNoScan, bits};
   };
   held(usage::kLeftShift, 0x2A, kLeftShift);
   held(usage::kRightShift, 0x36, kRightShift);
@@ -126,7 +125,7 @@ constexpr std::array<KeyRow, usage::kCount> makeKeyTable() {
   held(usage::kScrollLock, 0x46, kScrollHeld);
   held(usage::kSysReq, 0x54, kSysReqHeld);
 
-  auto silent = [&](int u, std::uint8_t make) { t[u] = {KeyGroup::Silent, 0, make, 0, kNone, 0, kNone, kNone, 0}; };
+  auto silent = [&](int u, std::uint8_t make) { t[u] = {KeyGroup::Silent, 0, make, 0, kNoScan, 0, kNoScan, kNoScan, 0}; };
   silent(usage::kLeftGui, 0x5B);
   silent(usage::kRightGui, 0x5C);
   silent(usage::kApplication, 0x5D);
@@ -141,8 +140,8 @@ constexpr std::array<KeyRow, usage::kCount> makeKeyTable() {
   // Print Screen's make sequence ends in 37h; Alt turns it into SysReq (54h)
   // and Ctrl gives the 00h/72h keystroke. Pause's ends in C5h (it sends its
   // break code at once); Ctrl+Pause is Break, an empty keystroke.
-  t[usage::kPrintScreen] = {KeyGroup::PrintScreen, 0, 0x37, 0, kNone, 0, 0x72, kNone, kSysReqHeld};
-  t[usage::kPause] = {KeyGroup::Pause, 0, 0xC5, 0, kNone, 0, 0x00, kNone, 0};
+  t[usage::kPrintScreen] = {KeyGroup::PrintScreen, 0, 0x37, 0, kNoScan, 0, 0x72, kNoScan, kSysReqHeld};
+  t[usage::kPause] = {KeyGroup::Pause, 0, 0xC5, 0, kNoScan, 0, 0x00, kNoScan, 0};
   return t;
 }
 
@@ -153,7 +152,44 @@ constexpr std::uint8_t letterScan(char32_t letter) { return kKeyTable[usage::kA 
 
 constexpr bool isLowerLetter(char32_t c) { return c >= U'a' && c <= U'z'; }
 
+// The US layout's typing keys other than letters and digits: the key and
+// the characters it types without and with Shift.
+struct UsPunctuation {
+  int usage;
+  char plain;
+  char shifted;
+};
+constexpr UsPunctuation kUsPunctuation[] = {
+    {usage::kMinus, '-', '_'},     {usage::kEquals, '=', '+'},     {usage::kLeftBracket, '[', '{'},
+    {usage::kRightBracket, ']', '}'}, {usage::kBackslash, '\\', '|'}, {usage::kSemicolon, ';', ':'},
+    {usage::kApostrophe, '\'', '"'}, {usage::kGrave, '`', '~'},       {usage::kComma, ',', '<'},
+    {usage::kPeriod, '.', '>'},    {usage::kSlash, '/', '?'},
+};
+// Shift with the digit keys 1..9, 0.
+constexpr std::string_view kUsShiftedDigits = "!@#$%^&*()";
+
 }  // namespace
+
+std::optional<UsKey> usKeyOf(unsigned char ch) {
+  if (ch >= 'a' && ch <= 'z') return UsKey{usage::kA + (ch - 'a'), false};
+  if (ch >= 'A' && ch <= 'Z') return UsKey{usage::kA + (ch - 'A'), true};
+  if (ch >= '1' && ch <= '9') return UsKey{usage::k1 + (ch - '1'), false};
+  if (ch == '0') return UsKey{usage::k0, false};
+  if (ch == ' ') return UsKey{usage::kSpace, false};
+  const std::size_t digit = kUsShiftedDigits.find(static_cast<char>(ch));
+  if (digit != std::string_view::npos) return UsKey{usage::k1 + static_cast<int>(digit), true};
+  for (const UsPunctuation& p : kUsPunctuation) {
+    if (static_cast<char>(ch) == p.plain) return UsKey{p.usage, false};
+    if (static_cast<char>(ch) == p.shifted) return UsKey{p.usage, true};
+  }
+  return std::nullopt;
+}
+
+std::optional<KeyCode> usKeystroke(unsigned char ch) {
+  const auto key = usKeyOf(ch);
+  if (!key) return std::nullopt;
+  return KeyCode{ch, keyRow(key->usage).scan};
+}
 
 const KeyRow& keyRow(int u) {
   return (u >= 0 && u < usage::kCount) ? kKeyTable[static_cast<std::size_t>(u)] : kKeyTable[0];
@@ -183,16 +219,16 @@ Translation translateKey(int u, const Modifiers& m, char32_t layoutKey) {
         // the layout's text tells which.
         out.action = Action::LayoutText;
         out.key = {0, row.scan};
-        if (altScan != kNone) {
+        if (altScan != kNoScan) {
           out.hasFallback = true;
           out.fallback = {0x00, altScan};
         }
         return out;
       }
-      if (alt) return altScan == kNone ? out : stroke(0x00, altScan);
+      if (alt) return altScan == kNoScan ? out : stroke(0x00, altScan);
       if (m.ctrl) {
         if (letter) return stroke(static_cast<std::uint8_t>(layoutKey - U'a' + 1), scan);
-        if (row.group == KeyGroup::Letter || row.ctrlScan == kNone) return out;
+        if (row.group == KeyGroup::Letter || row.ctrlScan == kNoScan) return out;
         return stroke(row.ctrlCharacter, row.ctrlScan);
       }
       if (letter) {
@@ -210,9 +246,9 @@ Translation translateKey(int u, const Modifiers& m, char32_t layoutKey) {
         out.action = Action::ToggleFullscreen;
         return out;
       }
-      if (alt) return row.altScan == kNone ? stroke(row.character, row.scan) : stroke(0x00, row.altScan);
+      if (alt) return row.altScan == kNoScan ? stroke(row.character, row.scan) : stroke(0x00, row.altScan);
       if (m.ctrl) return stroke(row.ctrlCharacter, row.ctrlScan);
-      if (m.shift && row.shiftScan != kNone) return stroke(0x00, row.shiftScan);
+      if (m.shift && row.shiftScan != kNoScan) return stroke(0x00, row.shiftScan);
       return stroke(row.character, row.scan);
     case KeyGroup::Function:
       if (alt) return stroke(0x00, row.altScan);
@@ -364,7 +400,7 @@ void BiosKeyboard::text(std::string_view utf8, std::uint64_t now) {
     first = false;
     const auto ch = cp437FromCodePoint(*cp);
     if (!ch) continue;
-    const auto us = keystrokeForCharacter(*ch);
+    const auto us = usKeystroke(*ch);
     typed({*ch, us ? us->scan : std::uint8_t{0}});
   }
 }
@@ -425,8 +461,9 @@ void BiosKeyboard::releaseAll() {
 
 void BiosKeyboard::typed(KeyCode k) {
   if (buffer_.size() < kBufferSize) buffer_.push_back(k);
-  if (k.character == 0xE0 && k.scan == 0x52) toggles_ ^= kInsertOn;
-  if (k.character == 0x00 && k.scan == 0x52) toggles_ ^= kInsertOn;
+  // Ins, the grey key or the keypad's with Num Lock off, toggles insert.
+  if ((k.character == keychar::kGreyKey || k.character == keychar::kNone) && k.scan == scan::kInsert)
+    toggles_ ^= kInsertOn;
 }
 
 void BiosKeyboard::noteByte(std::uint8_t b, bool make, std::uint64_t now) {

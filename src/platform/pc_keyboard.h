@@ -23,80 +23,10 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/key_codes.h"
 #include "platform/platform.h"
 
 namespace orbivex::pckeys {
-
-// USB HID keyboard usages of the keys the table knows.
-namespace usage {
-inline constexpr int kA = 0x04;  // ... kZ = 0x1D in alphabetical order
-inline constexpr int kZ = 0x1D;
-inline constexpr int k1 = 0x1E;  // ... 9 = 0x26, 0 = 0x27
-inline constexpr int k0 = 0x27;
-inline constexpr int kEnter = 0x28;
-inline constexpr int kEscape = 0x29;
-inline constexpr int kBackspace = 0x2A;
-inline constexpr int kTab = 0x2B;
-inline constexpr int kSpace = 0x2C;
-inline constexpr int kMinus = 0x2D;
-inline constexpr int kEquals = 0x2E;
-inline constexpr int kLeftBracket = 0x2F;
-inline constexpr int kRightBracket = 0x30;
-inline constexpr int kBackslash = 0x31;
-inline constexpr int kNonUsHash = 0x32;
-inline constexpr int kSemicolon = 0x33;
-inline constexpr int kApostrophe = 0x34;
-inline constexpr int kGrave = 0x35;
-inline constexpr int kComma = 0x36;
-inline constexpr int kPeriod = 0x37;
-inline constexpr int kSlash = 0x38;
-inline constexpr int kCapsLock = 0x39;
-inline constexpr int kF1 = 0x3A;  // ... F12 = 0x45
-inline constexpr int kF12 = 0x45;
-inline constexpr int kPrintScreen = 0x46;
-inline constexpr int kScrollLock = 0x47;
-inline constexpr int kPause = 0x48;
-inline constexpr int kInsert = 0x49;
-inline constexpr int kHome = 0x4A;
-inline constexpr int kPageUp = 0x4B;
-inline constexpr int kDelete = 0x4C;
-inline constexpr int kEnd = 0x4D;
-inline constexpr int kPageDown = 0x4E;
-inline constexpr int kRight = 0x4F;
-inline constexpr int kLeft = 0x50;
-inline constexpr int kDown = 0x51;
-inline constexpr int kUp = 0x52;
-inline constexpr int kNumLock = 0x53;
-inline constexpr int kKpDivide = 0x54;
-inline constexpr int kKpMultiply = 0x55;
-inline constexpr int kKpMinus = 0x56;
-inline constexpr int kKpPlus = 0x57;
-inline constexpr int kKpEnter = 0x58;
-inline constexpr int kKp1 = 0x59;  // ... Kp9 = 0x61, Kp0 = 0x62
-inline constexpr int kKp0 = 0x62;
-inline constexpr int kKpPeriod = 0x63;
-inline constexpr int kNonUsBackslash = 0x64;
-inline constexpr int kApplication = 0x65;
-inline constexpr int kPower = 0x66;
-inline constexpr int kKpEquals = 0x67;
-inline constexpr int kF13 = 0x68;  // ... F24 = 0x73
-inline constexpr int kF24 = 0x73;
-inline constexpr int kInternational1 = 0x87;
-inline constexpr int kInternational2 = 0x88;
-inline constexpr int kInternational3 = 0x89;
-inline constexpr int kInternational4 = 0x8A;
-inline constexpr int kInternational5 = 0x8B;
-inline constexpr int kSysReq = 0x9A;
-inline constexpr int kLeftCtrl = 0xE0;
-inline constexpr int kLeftShift = 0xE1;
-inline constexpr int kLeftAlt = 0xE2;
-inline constexpr int kLeftGui = 0xE3;
-inline constexpr int kRightCtrl = 0xE4;
-inline constexpr int kRightShift = 0xE5;
-inline constexpr int kRightAlt = 0xE6;
-inline constexpr int kRightGui = 0xE7;
-inline constexpr int kCount = 0xE8;
-}  // namespace usage
 
 enum class KeyGroup : std::uint8_t {
   None,         // not a PC key: no keystroke, no controller byte
@@ -116,20 +46,21 @@ enum class KeyGroup : std::uint8_t {
 // One physical key: its group, the BIOS scan code of its plain keystroke,
 // the last byte of its make code as the keyboard controller receives it
 // (scan code set 1, the E0h prefix left off), and the codes of its
-// combinations. 0xFF in a scan field means that combination gives nothing.
+// combinations. kNoScan in a scan field means that combination gives nothing.
 struct KeyRow {
   KeyGroup group = KeyGroup::None;
   std::uint8_t scan = 0;
   std::uint8_t make = 0;
   std::uint8_t character = 0;  // Fixed, Keypad (with Num Lock) and KeypadFixed keys
-  std::uint8_t shiftScan = 0xFF;
+  std::uint8_t shiftScan = 0xFF;  // kNoScan
   std::uint8_t ctrlCharacter = 0;
-  std::uint8_t ctrlScan = 0xFF;
-  std::uint8_t altScan = 0xFF;
+  std::uint8_t ctrlScan = 0xFF;  // kNoScan
+  std::uint8_t altScan = 0xFF;   // kNoScan
   std::uint16_t heldBits = 0;  // Shift group: the bits it sets while held
 };
 
-inline constexpr std::uint8_t kNone = 0xFF;
+// A combination of a key that gives no keystroke.
+inline constexpr std::uint8_t kNoScan = 0xFF;
 
 // The row of usage `u`; the empty row (group None) for any usage the table
 // does not know.
@@ -162,6 +93,17 @@ struct Translation {
   KeyCode fallback{};
   int digit = 0;
 };
+
+// The key and the Shift state that type the printable ASCII character `ch`
+// on a US keyboard, and the BIOS keystroke that gives (`ch` with the scan
+// code of its key); nothing for any other character. The one US layout:
+// key scripts and text without a key of its own are typed on it.
+struct UsKey {
+  int usage = 0;
+  bool shift = false;
+};
+std::optional<UsKey> usKeyOf(unsigned char ch);
+std::optional<KeyCode> usKeystroke(unsigned char ch);
 
 // The BIOS keystroke of one key press. `layoutKey` is the character the
 // desktop's layout puts on the key without modifiers (SDL's key code), which

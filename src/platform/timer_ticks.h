@@ -12,6 +12,8 @@ namespace orbivex {
 inline constexpr std::uint64_t kTimerClockHz = 1193182;
 // A count of 0 makes the timer count the full 16 bits: 65,536.
 inline constexpr std::uint64_t kFullTimerCount = 65536;
+// A deadline that never comes: a wait that only a key ends.
+inline constexpr std::uint64_t kForeverMicros = ~std::uint64_t{0};
 
 // The BIOS tick count reached `micros` after it was 0 (exact for the first
 // 178 days: micros * kTimerClockHz stays within 64 bits).

@@ -10,9 +10,16 @@
 namespace orbivex {
 
 namespace {
-constexpr int kCellWidth = 8;
-constexpr int kCellHeight = 16;
+constexpr int kCellWidth = screen::kCellWidth;
+constexpr int kCellHeight = screen::kCellHeight;
 }  // namespace
+
+std::optional<std::uint8_t> glyphOf(const GlyphPattern& pattern) {
+  for (int ch = 0; ch < 256; ++ch)
+    if (std::memcmp(&kRomFont8x16[static_cast<std::size_t>(ch) * kCellHeight], pattern.data(), kCellHeight) == 0)
+      return static_cast<std::uint8_t>(ch);
+  return std::nullopt;
+}
 
 bool VgaAdapter::Damage::any() const {
   if (all) return true;
@@ -177,7 +184,7 @@ std::uint8_t VgaAdapter::characterAt(int c, int r) const {
     return textChars_[static_cast<std::size_t>(r) * kColumns + c];
   }
   if (c < 0 || c >= kColumns || r < 0 || r >= kRows) return 0;
-  std::array<std::uint8_t, 16> pattern{};
+  GlyphPattern pattern{};
   for (int j = 0; j < kCellHeight; ++j) {
     const std::uint8_t* line = &pixels_[static_cast<std::size_t>(r * kCellHeight + j) * kWidth + c * kCellWidth];
     std::uint8_t bits = 0;
@@ -185,19 +192,7 @@ std::uint8_t VgaAdapter::characterAt(int c, int r) const {
       if (line[p] != 0) bits |= static_cast<std::uint8_t>(0x80 >> p);
     pattern[j] = bits;
   }
-  for (int ch = 0; ch < 256; ++ch)
-    if (std::memcmp(&kRomFont8x16[static_cast<std::size_t>(ch) * 16], pattern.data(), 16) == 0)
-      return static_cast<std::uint8_t>(ch);
-  return 0;
-}
-
-std::string VgaAdapter::cellsText(int column, int row, int count) const {
-  std::string text;
-  for (int c = column; c < column + count; ++c) {
-    const std::uint8_t ch = characterAt(c, row);
-    text += ch == 0 ? ' ' : static_cast<char>(ch);
-  }
-  return text;
+  return glyphOf(pattern).value_or(0);
 }
 
 void VgaAdapter::setPaletteRegister(int reg, std::uint8_t value) {

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/screen_geometry.h"
+
 namespace orbivex {
 
 // Each video-memory byte as its eight pixels, leftmost first: colour 15 for
@@ -29,10 +31,10 @@ static_assert(std::endian::native == std::endian::little, "pixel bytes are store
 
 class VgaAdapter {
  public:
-  static constexpr int kWidth = 640;
-  static constexpr int kHeight = 480;
-  static constexpr int kColumns = 80;
-  static constexpr int kRows = 30;
+  static constexpr int kWidth = screen::kWidth;
+  static constexpr int kHeight = screen::kHeight;
+  static constexpr int kColumns = screen::kColumns;
+  static constexpr int kRows = screen::kRows;
   static constexpr int kTextRows = 25;
   static constexpr std::uint8_t kTextMode = 0x03;
   static constexpr std::uint8_t kGraphicsMode = 0x12;
@@ -67,8 +69,6 @@ class VgaAdapter {
   std::uint8_t readCharAtCursor() const { return characterAt(cursorColumn_, cursorRow_); }
   // The same recognition for any cell; 0 outside the screen.
   std::uint8_t characterAt(int column, int row) const;
-  // `count` cells of a row as recognised, 00h given as a blank.
-  std::string cellsText(int column, int row, int count) const;
 
   // --- palette (1000h, 1001h) ---
   void setPaletteRegister(int reg, std::uint8_t value);

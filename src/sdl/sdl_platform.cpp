@@ -34,8 +34,7 @@ static_assert(SDL_SCANCODE_SYSREQ == pckeys::usage::kSysReq &&
               SDL_SCANCODE_INTERNATIONAL1 == pckeys::usage::kInternational1);
 static_assert(SDL_SCANCODE_LCTRL == pckeys::usage::kLeftCtrl && SDL_SCANCODE_RGUI == pckeys::usage::kRightGui);
 
-constexpr KeyCode kAltX{0x00, 0x2D};
-constexpr std::uint64_t kForever = std::numeric_limits<std::uint64_t>::max();
+constexpr KeyCode kAltX{keychar::kNone, scan::kAltX};
 // The longest single sleep; a longer wait is a loop of these.
 constexpr std::uint64_t kLongestSleepMicros = 60ULL * 1000000ULL;
 constexpr std::uint64_t kPumpIntervalMicros = 1000;
@@ -150,7 +149,7 @@ class SdlPlatform final : public Platform,
       }
       if (auto k = keys_.take()) return *k;
       if (endRequested()) return kAltX;
-      sleepUntil(kForever);
+      sleepUntil(kForeverMicros);
     }
   }
 
@@ -344,3 +343,7 @@ class SdlPlatform final : public Platform,
 std::unique_ptr<Platform> makeSdlPlatform(const SdlOptions& options) { return std::make_unique<SdlPlatform>(options); }
 
 }  // namespace orbivex
+
+orbivex::Platform* orbivexMakeSdlPlatform(const orbivex::SdlOptions* options) {
+  return orbivex::makeSdlPlatform(*options).release();
+}

@@ -20,4 +20,15 @@ struct SdlOptions {
 
 std::unique_ptr<Platform> makeSdlPlatform(const SdlOptions& options);
 
+// The back end is a module (orbivex-sdl.so) the entry point loads when it
+// opens a window, so that a run without one loads neither it nor SDL. This
+// is its one entry: a new platform the caller owns, built as
+// makeSdlPlatform builds it.
+inline constexpr const char* kSdlModuleName = "orbivex-sdl.so";
+inline constexpr const char* kSdlModuleEntry = "orbivexMakeSdlPlatform";
+using SdlModuleEntry = Platform* (*)(const SdlOptions* options);
+
 }  // namespace orbivex
+
+extern "C" __attribute__((visibility("default"))) orbivex::Platform* orbivexMakeSdlPlatform(
+    const orbivex::SdlOptions* options);

@@ -3,8 +3,6 @@
 
 #include <dlfcn.h>
 
-#include <cfenv>
-
 #include <algorithm>
 #include <cstring>
 
@@ -49,15 +47,6 @@ bool SdlTone::open() {
   if (tried_) return device_ != 0;
   tried_ = true;
   alsa_ = quietAlsa();
-  // The audio thread starts from the floating-point state of the thread that
-  // creates it; the calculator's arithmetic traps must not follow it there,
-  // where no report could be drawn.
-  fenv_t calculatorEnv;
-  feholdexcept(&calculatorEnv);
-  struct RestoreEnv {
-    fenv_t* env;
-    ~RestoreEnv() { fesetenv(env); }
-  } restore{&calculatorEnv};
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   SDL_AudioSpec want{};
   want.freq = kRate;

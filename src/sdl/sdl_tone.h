@@ -28,7 +28,6 @@ class SdlTone {
   // True once open has been tried.
   bool tried() const { return tried_; }
   void close();
-  bool available() const { return device_ != 0; }
 
   // Starts a square wave of `hz` at time `nowMicros` (any steady clock);
   // nothing unless open.

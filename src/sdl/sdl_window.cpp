@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kW = VgaAdapter::kWidth;
 constexpr int kH = VgaAdapter::kHeight;
-constexpr int kBand = 16;
+constexpr int kBand = screen::kCellHeight;  // the damage is kept per text row
 
 // True when SDL_VIDEODRIVER names `driver` among its choices.
 bool driverRequested(std::string_view driver) {

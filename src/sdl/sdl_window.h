@@ -17,10 +17,10 @@ namespace orbivex {
 
 class SdlWindow {
  public:
-  // The picture with the overscan border around it, at scale 1: 8 pixels
-  // left and right, 6 above and below, which keeps 4:3.
-  static constexpr int kBorderX = 8;
-  static constexpr int kBorderY = 6;
+  // The picture with the overscan border around it, at scale 1, which
+  // keeps 4:3.
+  static constexpr int kBorderX = screen::kBorderX;
+  static constexpr int kBorderY = screen::kBorderY;
   static constexpr int kFrameWidth = VgaAdapter::kWidth + 2 * kBorderX;
   static constexpr int kFrameHeight = VgaAdapter::kHeight + 2 * kBorderY;
 

@@ -19,7 +19,6 @@ struct StartupHalt {
 };
 
 // The error code of a failed allocation.
-constexpr int kOutOfMemory = 203;
 
 }  // namespace
 
@@ -48,7 +47,7 @@ int Calculator::run(const std::vector<std::string>& colourArgs) {
     how.errorAddress = ErrorAddress{static_cast<std::uint64_t>(fault.step), fault.place};
   } catch (const std::bad_alloc&) {
     // Only the help text's block is allocated at run time.
-    how.exitCode = kOutOfMemory;
+    how.exitCode = kExitOutOfMemory;
     how.errorAddress = ErrorAddress{};
   } catch (const ScriptExhausted&) {
     // The scripted keys are used up while the program waits for one: the
@@ -235,18 +234,14 @@ bool Calculator::dispatchKey(std::uint8_t ch, std::uint8_t key) {
   if (ch == 'A' || ch == 'B' || ch == 'D' || (ch >= 'F' && ch <= 'Z')) {
     if (!main) return true;
     if (nav_.entryPending) commit();
-    for (std::size_t k = 1; k < letterKey.size(); ++k)
-      if (letterKey[k] == static_cast<char>(ch)) {
-        nav_.currentField = letterField[k];
-        break;
-      }
+    if (const FieldId f = fieldOfLetter(static_cast<char>(ch))) nav_.currentField = f;
     editor_.fieldEntered = true;
     return true;
   }
   if (ch == 'C' || ch == 'h' || ch == 'l' || ch == 'y' || ch == 'r' || ch == 't') {
     if (!main) return true;
     switch (ch) {
-      case 'C': selectField(kStage1LossCelsius); break;
+      case 'C': selectField(fieldOfLetter('C')); break;
       case 'h': selectField(kStage1NoiseTemp); break;
       case 'l': selectField(kStage2NoiseTemp); break;
       case 'y': selectField(kStage3NoiseTemp); break;
@@ -314,7 +309,7 @@ bool Calculator::dispatchKey(std::uint8_t ch, std::uint8_t key) {
 }
 
 void Calculator::leaveDoppler() {
-  display_.clearWindow(kBackgroundRegister, 0, 0, 79, 29);
+  display_.clearScreen(kBackgroundRegister);
   nav_.currentField = nav_.savedMainField;
   nav_.entryPending = false;
   repaint_.redrawScreen = true;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "display/attributes.h"
+#include "fields/format_value.h"
 
 namespace orbivex {
 
@@ -14,17 +15,11 @@ namespace {
 constexpr std::string_view kNeedsRuntimeMessage = "Needs DOS 4 or later, DOS 6 recommended   ";
 constexpr std::string_view kNeedsDisplayMessage = "Needs a VGA colour monitor. EGA won't do  ";
 
-std::string rightAligned(int value, std::size_t width) {
-  std::string s = std::to_string(value);
-  if (s.size() < width) s.insert(0, width - s.size(), ' ');
-  return s;
-}
-
 const char* errorName(int code) {
   switch (code) {
-    case 200: return "Divide by zero";
-    case 205: return "Floating point overflow";
-    case 207: return "Invalid floating point operation";
+    case kDivideByZero: return "Divide by zero";
+    case kFloatingPointOverflow: return "Floating point overflow";
+    case kInvalidOperation: return "Invalid floating point operation";
     default: return nullptr;
   }
 }
@@ -35,10 +30,10 @@ void showExitReport(Display& display, const Termination& how, bool graphicsReady
                     const std::function<void(const std::vector<std::string>&)>& told) {
   std::uint8_t fill = attr::kStart;
   if (graphicsReady) {
-    fill = 3;
+    fill = palette::kBar;
     display.setTextAttr(attr::kWhiteOnBar);
   }
-  display.clearWindow(fill, 0, 0, 79, 29);
+  display.clearScreen(fill);
 
   std::vector<std::string> lines;  // the same texts for the console
   auto say = [&](int column, int row, const std::string& text) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/fault_check.h"
 #include "display/display.h"
 
 namespace orbivex {
@@ -27,9 +28,17 @@ struct Termination {
   std::optional<ErrorAddress> errorAddress;  // set for run-time errors
 };
 
-// Halt codes of the two start-up checks.
-inline constexpr int kHaltNoFaultDetection = 3;
-inline constexpr int kHaltNoDisplay = 4;
+// The exit statuses of the program besides the fault codes (FaultCode), each
+// named where it arises.
+enum ExitCode : int {
+  kExitNormal = 0,
+  kExitOutputFailed = 1,       // an output file or the station could not be written
+  kExitBadCommandLine = 2,     // a bad option or outside input, before anything is shown
+  kHaltNoFaultDetection = 3,   // start-up check: this build cannot see arithmetic faults
+  kHaltNoDisplay = 4,          // start-up check: no display to open
+  kExitOutOfMemory = 203,      // run-time error: heap exhausted
+  kExitUncaughtException = 217,  // run-time error: a C++ exception nothing caught (browser)
+};
 
 // Draws the report of `how` (on the colour-3 fill once the graphics screen
 // is ready, else on white), tells the console the same lines, waits for a

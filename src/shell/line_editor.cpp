@@ -5,6 +5,7 @@
 
 #include "display/attributes.h"
 #include "fields/field_table.h"
+#include "platform/screen_geometry.h"
 
 namespace orbivex {
 
@@ -97,8 +98,9 @@ void LineEditor::showCursor() {
   if (state.insertMode) {
     display.drawText(column, row(), "\xDB");
   } else {
-    display.writeVideoByte(16 * row() + 13, column, 0xFF);
-    display.writeVideoByte(16 * row() + 14, column, 0xFF);
+    // The underscore: scan lines 13 and 14 of the cell, all eight pixels.
+    display.writeVideoByte(screen::kCellHeight * row() + 13, column, 0xFF);
+    display.writeVideoByte(screen::kCellHeight * row() + 14, column, 0xFF);
   }
 }
 

@@ -11,6 +11,8 @@
 //   onOrbivexEnded()          the program has ended; the last picture stays
 //   onOrbivexMessage(text)    a line for the console (the exit report's)
 //   onOrbivexFullscreen()     Alt+Enter was pressed
+//   onOrbivexGeometry({width, height, borderX, borderY})
+//                             the picture's size and the border's, in pixels
 //   onOrbivexAnnounce(sentence, lines, pageIsNew)
 //                             a sentence for a screen reader; `lines` the help
 //                             page on screen (empty elsewhere), newly opened
@@ -29,6 +31,8 @@
 //                 waiting, and when (performance.now())
 //   frames, firstFrameAt   pictures shown so far, and when the first was
 //   ended         true once the program has ended
+//   asyncifyPeak, asyncifyStackSize   the most call stack a wait has saved
+//                 so far and the room there is for it, in bytes
 //   moon          the last Moon answer: answers (a count), filled, lines
 //                 (one text) and stored (the five Moon inputs then in use)
 // Kept between visits, window.localStorage: the keys the program names.
@@ -39,9 +43,22 @@
 mergeInto(LibraryManager.library, {
   // --- time: the waits yield to the browser through asyncify ---
 
+  // The bytes of call stack the sleep saved (asyncify unwinds the program's
+  // stack into a buffer of ASYNCIFY_STACK_SIZE bytes, see cmake/web.cmake):
+  // the most of any sleep so far is status.asyncifyPeak, beside the size.
+  $noteAsyncifyDepth: function () {
+    const data = Asyncify.currData;
+    if (!data) return;
+    const used = HEAP32[data >> 2] - (data + {{{ C_STRUCTS.asyncify_data_s.__size__ }}});
+    const status = Module.orbivexStatus || (Module.orbivexStatus = {});
+    status.asyncifyPeak = Math.max(status.asyncifyPeak || 0, used);
+    status.asyncifyStackSize = {{{ ASYNCIFY_STACK_SIZE }}};
+  },
+
   // Sleeps `millis` (0 still yields once). With `wakeOnKey` a key event
   // ends the sleep early (jsWake): browser timers are too coarse (4 ms and
   // more) to poll for keys, so the key handler ends the sleep instead.
+  jsSleep__deps: ['$noteAsyncifyDepth'],
   jsSleep: function (millis, wakeOnKey) {
     // The program resumes from a promise, never inside the key handler
     // that ends the sleep: that handler is itself a call into the program.
@@ -54,6 +71,8 @@ mergeInto(LibraryManager.library, {
       };
       timer = setTimeout(done, millis);
       Module.orbivexWake = wakeOnKey ? done : null;
+      // Runs once the program's stack has been unwound, before any wake.
+      queueMicrotask(noteAsyncifyDepth);
     }));
   },
 
@@ -114,8 +133,9 @@ mergeInto(LibraryManager.library, {
 
   // --- the canvas ---
 
-  // 1 when the page has a canvas with a 2D context, now `width` x `height`.
-  jsOpenCanvas: function (width, height) {
+  // 1 when the page has a canvas with a 2D context, now `width` x `height`;
+  // the page hears of that size and of the border round it.
+  jsOpenCanvas: function (width, height, borderX, borderY) {
     const canvas = Module.canvas || document.getElementById('canvas');
     if (!canvas || !canvas.getContext) return 0;
     canvas.width = width;
@@ -124,6 +144,9 @@ mergeInto(LibraryManager.library, {
     if (!context) return 0;
     Module.canvas = canvas;
     Module.orbivexContext = context;
+    if (Module.onOrbivexGeometry) {
+      Module.onOrbivexGeometry({width: width, height: height, borderX: borderX, borderY: borderY});
+    }
     return 1;
   },
 

@@ -9,7 +9,7 @@ namespace {
 
 constexpr int kW = VgaAdapter::kWidth;
 constexpr int kH = VgaAdapter::kHeight;
-constexpr int kBand = 16;
+constexpr int kBand = screen::kCellHeight;  // the damage is kept per text row
 
 // A 6-bit colour as the four bytes R, G, B, A of a canvas pixel, read as
 // one little-endian word.
@@ -21,7 +21,7 @@ std::uint32_t rgbaWord(std::uint8_t colour6) {
 }  // namespace
 
 bool WebCanvas::open() {
-  open_ = jsOpenCanvas(kW, kH) != 0;
+  open_ = jsOpenCanvas(kW, kH, screen::kBorderX, screen::kBorderY) != 0;
   everPresented_ = false;
   return open_;
 }

@@ -18,15 +18,11 @@ class WebCanvas {
   // False when the page has none (the program then halts as on a machine
   // without a suitable display).
   bool open();
-  bool isOpen() const { return open_; }
 
   // Copies what changed in the picture since the last present, palette
   // applied; does nothing when nothing changed. Call it only once the
   // program has finished drawing a frame (before it yields to the browser).
   void present(VgaAdapter& vga);
-
-  // Frames presented so far.
-  std::uint64_t frames() const { return frames_; }
 
  private:
   void convert(const VgaAdapter& vga, int x0, int y0, int width, int height);

@@ -20,7 +20,7 @@ void jsToggleFullscreen();
 int jsDownload(const char* name, const void* data, int size);
 
 // The canvas.
-int jsOpenCanvas(int width, int height);
+int jsOpenCanvas(int width, int height, int borderX, int borderY);
 void jsPutRectangle(const void* frame, int frameWidth, int frameHeight, int x, int y, int width, int height);
 void jsFramePresented(double frames, int red, int green, int blue, int borderChanged);
 

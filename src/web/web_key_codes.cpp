@@ -3,35 +3,89 @@
 
 #include <cstdint>
 
+#include "platform/key_codes.h"
+
 namespace orbivex::webkeys {
 
 namespace {
 
+namespace u = pckeys::usage;
+
 struct CodeUsage {
   std::string_view code;
-  std::uint8_t usage;
+  int usage;
 };
 
 // Keys whose names are not a letter or digit with a common prefix. Two
 // names stand for the same key in older browsers ("OSLeft" for "MetaLeft").
 constexpr CodeUsage kNamedKeys[] = {
-    {"Enter", 0x28},          {"Escape", 0x29},        {"Backspace", 0x2A},      {"Tab", 0x2B},
-    {"Space", 0x2C},          {"Minus", 0x2D},         {"Equal", 0x2E},          {"BracketLeft", 0x2F},
-    {"BracketRight", 0x30},   {"Backslash", 0x31},     {"IntlHash", 0x32},       {"Semicolon", 0x33},
-    {"Quote", 0x34},          {"Backquote", 0x35},     {"Comma", 0x36},          {"Period", 0x37},
-    {"Slash", 0x38},          {"CapsLock", 0x39},      {"PrintScreen", 0x46},    {"ScrollLock", 0x47},
-    {"Pause", 0x48},          {"Insert", 0x49},        {"Home", 0x4A},           {"PageUp", 0x4B},
-    {"Delete", 0x4C},         {"End", 0x4D},           {"PageDown", 0x4E},       {"ArrowRight", 0x4F},
-    {"ArrowLeft", 0x50},      {"ArrowDown", 0x51},     {"ArrowUp", 0x52},        {"NumLock", 0x53},
-    {"NumpadDivide", 0x54},   {"NumpadMultiply", 0x55}, {"NumpadSubtract", 0x56}, {"NumpadAdd", 0x57},
-    {"NumpadEnter", 0x58},    {"Numpad1", 0x59},       {"Numpad2", 0x5A},        {"Numpad3", 0x5B},
-    {"Numpad4", 0x5C},        {"Numpad5", 0x5D},       {"Numpad6", 0x5E},        {"Numpad7", 0x5F},
-    {"Numpad8", 0x60},        {"Numpad9", 0x61},       {"Numpad0", 0x62},        {"NumpadDecimal", 0x63},
-    {"IntlBackslash", 0x64},  {"ContextMenu", 0x65},   {"Power", 0x66},          {"NumpadEqual", 0x67},
-    {"IntlRo", 0x87},         {"KanaMode", 0x88},      {"IntlYen", 0x89},        {"Convert", 0x8A},
-    {"NonConvert", 0x8B},     {"ControlLeft", 0xE0},   {"ShiftLeft", 0xE1},      {"AltLeft", 0xE2},
-    {"MetaLeft", 0xE3},       {"OSLeft", 0xE3},        {"ControlRight", 0xE4},   {"ShiftRight", 0xE5},
-    {"AltRight", 0xE6},       {"MetaRight", 0xE7},     {"OSRight", 0xE7},
+    {"Enter", u::kEnter},
+    {"Escape", u::kEscape},
+    {"Backspace", u::kBackspace},
+    {"Tab", u::kTab},
+    {"Space", u::kSpace},
+    {"Minus", u::kMinus},
+    {"Equal", u::kEquals},
+    {"BracketLeft", u::kLeftBracket},
+    {"BracketRight", u::kRightBracket},
+    {"Backslash", u::kBackslash},
+    {"IntlHash", u::kNonUsHash},
+    {"Semicolon", u::kSemicolon},
+    {"Quote", u::kApostrophe},
+    {"Backquote", u::kGrave},
+    {"Comma", u::kComma},
+    {"Period", u::kPeriod},
+    {"Slash", u::kSlash},
+    {"CapsLock", u::kCapsLock},
+    {"PrintScreen", u::kPrintScreen},
+    {"ScrollLock", u::kScrollLock},
+    {"Pause", u::kPause},
+    {"Insert", u::kInsert},
+    {"Home", u::kHome},
+    {"PageUp", u::kPageUp},
+    {"Delete", u::kDelete},
+    {"End", u::kEnd},
+    {"PageDown", u::kPageDown},
+    {"ArrowRight", u::kRight},
+    {"ArrowLeft", u::kLeft},
+    {"ArrowDown", u::kDown},
+    {"ArrowUp", u::kUp},
+    {"NumLock", u::kNumLock},
+    {"NumpadDivide", u::kKpDivide},
+    {"NumpadMultiply", u::kKpMultiply},
+    {"NumpadSubtract", u::kKpMinus},
+    {"NumpadAdd", u::kKpPlus},
+    {"NumpadEnter", u::kKpEnter},
+    {"Numpad1", u::kKp1},
+    {"Numpad2", u::kKp1 + 1},
+    {"Numpad3", u::kKp1 + 2},
+    {"Numpad4", u::kKp1 + 3},
+    {"Numpad5", u::kKp1 + 4},
+    {"Numpad6", u::kKp1 + 5},
+    {"Numpad7", u::kKp1 + 6},
+    {"Numpad8", u::kKp1 + 7},
+    {"Numpad9", u::kKp1 + 8},
+    {"Numpad0", u::kKp0},
+    {"NumpadDecimal", u::kKpPeriod},
+    {"IntlBackslash", u::kNonUsBackslash},
+    {"ContextMenu", u::kApplication},
+    {"Power", u::kPower},
+    {"NumpadEqual", u::kKpEquals},
+    {"IntlRo", u::kInternational1},
+    {"KanaMode", u::kInternational2},
+    {"IntlYen", u::kInternational3},
+    {"Convert", u::kInternational4},
+    {"NonConvert", u::kInternational5},
+    {"ControlLeft", u::kLeftCtrl},
+    {"ShiftLeft", u::kLeftShift},
+    {"AltLeft", u::kLeftAlt},
+    {"MetaLeft", u::kLeftGui},
+    {"OSLeft", u::kLeftGui},
+    {"ControlRight", u::kRightCtrl},
+    {"ShiftRight", u::kRightShift},
+    {"AltRight", u::kRightAlt},
+    {"MetaRight", u::kRightGui},
+    {"OSRight", u::kRightGui},
 };
 
 constexpr bool startsWith(std::string_view s, std::string_view prefix) {
@@ -52,12 +106,12 @@ int functionKeyNumber(std::string_view code) {
 }  // namespace
 
 int usageOfCode(std::string_view code) {
-  if (code.size() == 4 && startsWith(code, "Key") && code[3] >= 'A' && code[3] <= 'Z') return 0x04 + (code[3] - 'A');
+  if (code.size() == 4 && startsWith(code, "Key") && code[3] >= 'A' && code[3] <= 'Z') return u::kA + (code[3] - 'A');
   if (code.size() == 6 && startsWith(code, "Digit") && code[5] >= '0' && code[5] <= '9')
-    return code[5] == '0' ? 0x27 : 0x1E + (code[5] - '1');
+    return code[5] == '0' ? u::k0 : u::k1 + (code[5] - '1');
   const int f = functionKeyNumber(code);
-  if (f >= 1 && f <= 12) return 0x3A + (f - 1);
-  if (f >= 13 && f <= 24) return 0x68 + (f - 13);
+  if (f >= 1 && f <= 12) return u::kF1 + (f - 1);
+  if (f >= 13 && f <= 24) return u::kF13 + (f - 13);
   for (const CodeUsage& k : kNamedKeys)
     if (k.code == code) return k.usage;
   return 0;

@@ -22,7 +22,6 @@ namespace orbivex {
 namespace {
 
 constexpr const char* kCanvasTarget = "#canvas";
-constexpr std::uint64_t kForever = std::numeric_limits<std::uint64_t>::max();
 // The longest single sleep; a longer wait is a loop of these.
 constexpr std::uint64_t kLongestSleepMicros = 60ULL * 1000000ULL;
 // The page cannot see the disk the browser saves a download to; the
@@ -94,7 +93,7 @@ class WebPlatform final : public Platform,
       keys_.advance(nowMicros());
       if (auto k = keys_.take()) return *k;
       noteSeen();
-      sleepUntil(kForever, true);
+      sleepUntil(kForeverMicros, true);
     }
   }
 

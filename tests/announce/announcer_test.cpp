@@ -45,8 +45,7 @@ struct Listener {
   }
   std::string last() const { return heard.empty() ? std::string() : heard.back().sentence; }
   std::string shown(FieldId f) {
-    FieldState scratch = fields;
-    std::string text = shownValue(scratch, fields.fieldValues[static_cast<std::size_t>(f)], f);
+    std::string text = shownValue(fields.fieldValues[static_cast<std::size_t>(f)], f);
     while (!text.empty() && text.front() == ' ') text.erase(0, 1);
     while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;
@@ -98,13 +97,13 @@ TEST(Announcer, ValuesAreTheScreenTextsWithTheirUnits) {
   for (const Case& c : cases) {
     std::string text = l.shown(c.field);
     if (text[0] == '-') text.replace(0, 1, "\u2212");
-    EXPECT_EQ(Announcer::valueWords(l.fields, l.fields.fieldValues[static_cast<std::size_t>(c.field)], c.field),
+    EXPECT_EQ(Announcer::valueWords(l.fields.fieldValues[static_cast<std::size_t>(c.field)], c.field),
               text + c.unit)
         << fieldName(c.field).words;
   }
   // Every voltage ends in one of the volt units, micro written as the sign.
   for (FieldId f : {kMdsVolts, kPathSignalVolts, kEmeSignalVolts}) {
-    const std::string said = Announcer::valueWords(l.fields, l.fields.fieldValues[static_cast<std::size_t>(f)], f);
+    const std::string said = Announcer::valueWords(l.fields.fieldValues[static_cast<std::size_t>(f)], f);
     const bool volts = said.ends_with(" pV") || said.ends_with(" nV") || said.ends_with(" \u00B5V") ||
                        said.ends_with(" mV") || said.ends_with(" V");
     EXPECT_TRUE(volts) << said;

@@ -56,10 +56,10 @@ TEST(Cascade, LoadStateIsANoiselessChain) {
   Chain chain;
   chain.recompute();
   EXPECT_DOUBLE_EQ(chain.cascade.cascadeNoiseFactor, 1.0);
-  EXPECT_DOUBLE_EQ(chain.field(25), 0.0);
-  EXPECT_DOUBLE_EQ(chain.field(26), 0.0);
-  EXPECT_DOUBLE_EQ(chain.field(27), 290.0);
-  EXPECT_DOUBLE_EQ(chain.field(37), 0.0);
+  EXPECT_DOUBLE_EQ(chain.field(field::kCascadeNoiseFigure), 0.0);
+  EXPECT_DOUBLE_EQ(chain.field(field::kCascadeNoiseTemp), 0.0);
+  EXPECT_DOUBLE_EQ(chain.field(field::kSystemTemp), 290.0);
+  EXPECT_DOUBLE_EQ(chain.field(field::kOverallGain), 0.0);
 }
 
 TEST(Cascade, NoiseFigureAndTemperatureFollowEachOtherInEveryStage) {

@@ -3,6 +3,7 @@
 // shift it computes, on the headless back end.
 
 #include "doppler/doppler_screen.h"
+#include "doppler/doppler_text.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +17,8 @@
 #include "fields/field_table.h"
 #include "fields/format_value.h"
 #include "fields/navigation.h"
-#include "help/help_text.h"
 #include "shell/calculator.h"
+#include "support/picture_reading.h"
 
 namespace orbivex {
 namespace {
@@ -29,7 +30,7 @@ struct Screen {
     display.captureRomFont();
     platform.vga().setVideoMode(VgaAdapter::kGraphicsMode);
   }
-  std::string cells(int column, int row, int count) const { return platform.vga().cellsText(column, row, count); }
+  std::string cells(int column, int row, int count) const { return test_support::cellsText(platform.vga(), column, row, count); }
   // Colour indexes found in a span of cells of one row, as a bit set.
   std::uint32_t colours(int column, int row, int count) const {
     std::uint32_t set = 0;
@@ -185,7 +186,7 @@ TEST_F(DopplerScreenTest, DrawsItsLabelsBarAndExplanations) {
   EXPECT_EQ(screen.colours(47, 4, 1), 1u);
   for (int i = 0; i < 13; ++i) {
     const int row = i < 8 ? 15 + i : 16 + i;
-    EXPECT_EQ(screen.cells(1, row, 77), dopplerHelpLine(i)) << "explanation " << i << " on row " << row;
+    EXPECT_EQ(screen.cells(1, row, 77), dopplerTextLine(i)) << "explanation " << i << " on row " << row;
     EXPECT_EQ(screen.colours(0, row, 80), (1u << 0) | (1u << 15)) << "row " << row;
   }
   EXPECT_EQ(screen.colours(0, 23, 80), 1u) << "row 23 stays empty";
@@ -239,7 +240,7 @@ TEST_F(DopplerScreenTest, EntriesAreCheckedAgainstTheirLimits) {
     EXPECT_TRUE(shared.entryPending) << "field " << c.field << " typed '" << c.typed << "'";
     // The redraw shows the stored value, in white as the current field.
     const auto fi = static_cast<std::size_t>(c.field);
-    EXPECT_EQ(screen.cells(25, fieldRow[fi], 6), formatValue(fields, c.stored, c.field))
+    EXPECT_EQ(screen.cells(25, fieldRow[fi], 6), formatValue(c.stored, c.field))
         << "field " << c.field << " typed '" << c.typed << "'";
   }
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "fields/field_table.h"
+#include "fields/format_value.h"
 #include "fields/number_text.h"
 
 namespace orbivex {
@@ -156,7 +157,8 @@ TEST(FieldTable, UnitTables) {
 TEST(FieldTable, StateAtLoad) {
   const FieldState state;
   EXPECT_EQ(state.fieldValues, initialFieldValues);
-  EXPECT_EQ(state.distanceUnitText, "km         ");
+  EXPECT_EQ(formatValueInUnit(state.fieldValues[field::kRangeFor10dB], field::kRangeFor10dB).distanceUnit,
+            "km         ");
   EXPECT_EQ(state.bandwidthUnit, 0);
   EXPECT_EQ(state.powerUnit, 0);
   EXPECT_EQ(state.voltageUnit, 0);

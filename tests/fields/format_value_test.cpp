@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "fields/field_table.h"
 #include "fields/format_value.h"
@@ -9,7 +12,7 @@
 namespace orbivex {
 namespace {
 
-constexpr int noUnit = -1;  // the field records no unit index
+constexpr int noUnit = -1;  // the field has no engineering unit
 constexpr const char* km = "km         ";
 constexpr const char* ly = "Light years";
 
@@ -21,21 +24,19 @@ struct FormatCase {
   const char* distanceUnit = km;
 };
 
-// Every call is made on a state whose unit indexes and distance text are
-// stale, so a case also shows which of them the call sets.
-constexpr std::int16_t staleUnit = 99;
-
+// A case also shows which unit the call returns: one for the five fields
+// with an engineering unit, a distance unit for field 29 alone.
 void checkFormat(const FormatCase& c) {
   SCOPED_TRACE(::testing::Message() << "value " << c.value << ", field " << c.field);
-  FieldState state;
-  state.bandwidthUnit = state.powerUnit = state.voltageUnit = staleUnit;
-  state.distanceUnitText = "stale";
-  EXPECT_EQ(formatValue(state, c.value, c.field), c.text);
-  const int expected = c.unitIndex == noUnit ? staleUnit : c.unitIndex;
-  EXPECT_EQ(state.bandwidthUnit, c.field == 19 ? expected : staleUnit);
-  EXPECT_EQ(state.powerUnit, c.field == 22 ? expected : staleUnit);
-  EXPECT_EQ(state.voltageUnit, (c.field == 36 || c.field == 38 || c.field == 39) ? expected : staleUnit);
-  EXPECT_EQ(state.distanceUnitText, c.distanceUnit);
+  const ShownValue shown = formatValueInUnit(c.value, c.field);
+  EXPECT_EQ(shown.text, c.text);
+  EXPECT_EQ(formatValue(c.value, c.field), c.text);
+  if (c.unitIndex == noUnit) {
+    EXPECT_FALSE(shown.unit.has_value()) << "unit " << shown.unit.value_or(0);
+  } else {
+    EXPECT_EQ(shown.unit, std::optional<std::int16_t>(static_cast<std::int16_t>(c.unitIndex)));
+  }
+  EXPECT_EQ(shown.distanceUnit, c.field == 29 ? std::string_view(c.distanceUnit) : std::string_view());
 }
 
 TEST(FormatValue, WorkedExamples) {

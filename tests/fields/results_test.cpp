@@ -15,9 +15,10 @@
 namespace orbivex {
 namespace {
 
-// The calculator state together with the cursor the antenna limits may
-// move, driven the way the program drives it.
-struct Calculator {
+// The fields' and the arithmetic's state with the cursor the antenna limits
+// may move, driven through the results layer in the order the main loop
+// calls it (the shell's ResultsRun is not needed to see the figures).
+struct ResultsRun {
   FieldState fields;
   CalcState calc;
   FaultMonitor monitor;
@@ -51,12 +52,12 @@ struct Figure {
   double tolerance;  // half a unit in the last digit given
 };
 
-void expectFigures(const Calculator& c, std::initializer_list<Figure> figures) {
+void expectFigures(const ResultsRun& c, std::initializer_list<Figure> figures) {
   for (const Figure& f : figures) EXPECT_NEAR(c[f.field], f.expected, f.tolerance) << "field " << f.field;
 }
 
 TEST(Results, StartUpFigures) {
-  Calculator c;
+  ResultsRun c;
   c.startUp();
   EXPECT_NEAR(farFieldDistance(c.fields.fieldValues, c.calc.wavelength), 0.0086389, 0.00000005);
   EXPECT_EQ(c.fields.limitsText[23], "0.009 to 1E10 km  ");
@@ -87,7 +88,7 @@ TEST(Results, StartUpFigures) {
 }
 
 TEST(Results, TenGigahertzWithThreeMetreDishes) {
-  Calculator c;
+  ResultsRun c;
   c.startUp();
   c.commit(20, 10368.0);
   c.commit(17, 3.0);
@@ -131,7 +132,7 @@ TEST(Results, AntennaLimitsFollowFrequencyAndType) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(::testing::Message() << "type " << int(k.type) << " at " << k.freqMHz << " MHz");
-    Calculator c;
+    ResultsRun c;
     c.type = k.type;
     c.fields.fieldValues[20] = k.freqMHz;
     c.calc.wavelength = wavelengthFor(k.freqMHz);
@@ -144,7 +145,7 @@ TEST(Results, AntennaLimitsFollowFrequencyAndType) {
 }
 
 TEST(Results, YagiMaximumBelowTenReadsBackWithItsLeadingBlank) {
-  Calculator c;
+  ResultsRun c;
   c.type = AntennaType::Yagi;
   c.fields.fieldValues[20] = 1.0;
   c.calc.wavelength = wavelengthFor(1.0);
@@ -154,7 +155,7 @@ TEST(Results, YagiMaximumBelowTenReadsBackWithItsLeadingBlank) {
 }
 
 TEST(Results, GainMaximaAreKeptPerType) {
-  Calculator c;
+  ResultsRun c;
   c.type = AntennaType::Yagi;
   c.commit(20, 50.0);
   EXPECT_EQ(c.fields.gainMaxText[2], "21.52");
@@ -168,14 +169,14 @@ TEST(Results, GainMaximaAreKeptPerType) {
 }
 
 TEST(Results, SizesAreClampedJustInsideTheNewRange) {
-  Calculator c;
+  ResultsRun c;
   c.startUp();
   c.commit(20, 1.0);  // minimum dish 905.37 m
   EXPECT_NEAR(c[17], 1.005 * 3.02 * 299.793, 1e-9);
   EXPECT_NEAR(c[18], 1.005 * 3.02 * 299.793, 1e-9);
   EXPECT_NEAR(c[15], 17.0453, 0.00005) << "the gain follows the clamped size";
 
-  Calculator y;
+  ResultsRun y;
   y.type = AntennaType::Yagi;
   y.fields.fieldValues[17] = 10.0;  // longer than 24.5 wavelengths at 1296 MHz
   y.commit(20, 1296.0);
@@ -191,7 +192,7 @@ TEST(Results, OtherTypeMovesTheCursorOffTheHiddenSizes) {
   const Case cases[] = {{17, 15}, {18, 16}, {15, 15}, {20, 20}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.currentField);
-    Calculator c;
+    ResultsRun c;
     c.type = AntennaType::Other;
     c.currentField = k.currentField;
     c.fields.fieldValues[17] = 5000.0;  // far out of any range, and kept
@@ -202,7 +203,7 @@ TEST(Results, OtherTypeMovesTheCursorOffTheHiddenSizes) {
 }
 
 TEST(Results, BackFromOtherTheGainsFollowTheRetainedSizes) {
-  Calculator c;
+  ResultsRun c;
   c.startUp();
   c.type = AntennaType::Other;
   c.commit(15, 30.0);
@@ -215,7 +216,7 @@ TEST(Results, BackFromOtherTheGainsFollowTheRetainedSizes) {
 }
 
 TEST(Results, CommittedFieldSelectsItsConversion) {
-  Calculator c;
+  ResultsRun c;
   c.startUp();
   c.commit(22, 1.0);
   EXPECT_NEAR(c[21], 30.000001, 1e-12);
@@ -260,7 +261,7 @@ TEST(Results, FarFieldMinimumText) {
 TEST(Results, DistantFarFieldKeepsTheMinimumBelowIt) {
   // A 100 dBi gain typed for type other, kept when the frequency drops to
   // 1 MHz: the far field moves out to about a billion kilometres.
-  Calculator c;
+  ResultsRun c;
   c.type = AntennaType::Other;
   c.fields.fieldValues[15] = 100.0;
   c.commit(20, 1.0);

@@ -19,6 +19,7 @@
 #include "platform/key_script.h"
 #include "fields/format_value.h"
 #include "shell/calculator.h"
+#include "support/picture_reading.h"
 
 namespace {
 
@@ -65,9 +66,9 @@ void checkInvariants(const Calculator& calc, const HeadlessPlatform& platform) {
     if (f == s.currentField && calc.navigation().entryPending) continue;
     if (calc.fields().antennaType == AntennaType::Other && (f == 17 || f == 18)) continue;
     const auto i = static_cast<std::size_t>(f);
-    std::string want = formatValue(copy, copy.fieldValues[i], f);
+    std::string want = formatValue(copy.fieldValues[i], f);
     want.resize(6, ' ');
-    std::string got = platform.vga().cellsText(fieldColumn[i], fieldRow[i], 6);
+    std::string got = test_support::cellsText(platform.vga(), fieldColumn[i], fieldRow[i], 6);
     if (f == s.currentField) {
       // The cursor cell may be drawn over; compare the other five.
       const int at = column - 1;

@@ -2,6 +2,7 @@
 // The help text as built at start-up: its 120-line structure, the stored
 // lines it is made of, and the facts each part must carry.
 
+#include "generated/orbivex_version.h"
 #include "help/help_text.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +60,8 @@ TEST(HelpText, TitlesStandOnTheirLinesFollowedByBlanks) {
   EXPECT_EQ(lines[119], padded(std::string(helpTopicTitles[10]), 77));
   EXPECT_NE(lines[119].find("orbivex team"), std::string::npos) << "got: " << lines[119];
   EXPECT_TRUE(std::regex_search(lines[119], std::regex("\\b(19|20)[0-9]{2}\\b"))) << "no year in: " << lines[119];
+  // The day is the version's release day, written once in cmake/version.cmake.
+  EXPECT_EQ(lines[119].substr(0, 26), padded(std::string("orbivex team, ") + kOrbivexReleaseDay, 26));
   for (int t = 1; t <= 10; ++t) EXPECT_EQ(helpTopicTitles[static_cast<std::size_t>(t)].size(), 26u) << "title " << t;
 }
 
@@ -215,32 +218,6 @@ TEST(HelpText, ThePageEditionSpeaksOfThePageNotTheDesktop) {
   for (const char* desktopWord :
        {"command line", "--help", "desktop", "Linux", "window", "headless", "orbivex 12 3", "folder", "disk"})
     EXPECT_EQ(all.find(desktopWord), std::string::npos) << "the page's help speaks of \"" << desktopWord << "\"";
-}
-
-TEST(HelpText, DopplerLinesAreTwoIndentedParagraphs) {
-  for (int i = 0; i < kDopplerHelpLineCount; ++i) {
-    const std::string_view line = dopplerHelpLine(i);
-    ASSERT_EQ(line.size(), 77u) << "Doppler line " << i;
-    EXPECT_EQ(line, helpSourceLines[static_cast<std::size_t>(108 + i)].view())
-        << "Doppler line " << i << " is record " << 108 + i;
-    const bool opensParagraph = i == 0 || i == 8;
-    if (opensParagraph) {
-      EXPECT_EQ(line.substr(0, 2), "  ") << "Doppler line " << i << ": " << line;
-      EXPECT_NE(line[2], ' ') << "Doppler line " << i << ": " << line;
-    } else {
-      EXPECT_NE(line[0], ' ') << "Doppler line " << i << ": " << line;
-    }
-  }
-  std::vector<std::string> all;
-  for (int i = 0; i < kDopplerHelpLineCount; ++i) all.emplace_back(dopplerHelpLine(i));
-  const std::string first = joined(all, 0, 7);
-  const std::string second = joined(all, 8, 12);
-  for (const char* phrase : {"handbook", "radar", "hour angle", "latitude", "declination", "lunar month day", "zenith",
-                             "moonrise", "moonset", "half", "can cancel"})
-    EXPECT_NE(first.find(phrase), std::string::npos) << "first paragraph should mention \"" << phrase << "\"";
-  for (const char* phrase :
-       {"correction factor", "sine", "lunar month day", "orbit", "everywhere", "graph", "1296 MHz"})
-    EXPECT_NE(second.find(phrase), std::string::npos) << "second paragraph should mention \"" << phrase << "\"";
 }
 
 TEST(HelpText, TitleLineTableMatchesTheBuiltText) {

@@ -20,6 +20,7 @@
 #include "display/display.h"
 #include "headless/headless_platform.h"
 #include "help/help_text.h"
+#include "support/picture_reading.h"
 
 namespace orbivex {
 namespace {
@@ -106,7 +107,7 @@ class HelpViewer : public ::testing::Test {
   }
 
   // `count` cells of a row as the read-back recognises them, 00h as a blank.
-  std::string cells(int column, int row, int count) const { return platform.vga().cellsText(column, row, count); }
+  std::string cells(int column, int row, int count) const { return test_support::cellsText(platform.vga(), column, row, count); }
   // Columns 1..77, where the help lines stand.
   std::string rowText(int row) { return cells(1, row, 77); }
   // Colour indexes found on a row, as a bit set.

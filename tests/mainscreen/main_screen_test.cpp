@@ -14,6 +14,7 @@
 #include "help/help_text.h"
 #include "help/help_viewer.h"
 #include "shell/session.h"
+#include "support/picture_reading.h"
 
 namespace orbivex::testing {
 namespace {
@@ -84,20 +85,28 @@ struct GoldenCase {
   std::function<void(const Session&)> designChecks;
 };
 
-// True when some pixel of the rectangle (inclusive) has colour `c`.
-bool anyPixel(const Session& s, int x0, int y0, int x1, int y1, std::uint8_t c) {
+// Whether some pixel of the rectangle (inclusive) has colour `c`: the first
+// such pixel when one does (what EXPECT_FALSE prints), the rectangle when
+// none does.
+::testing::AssertionResult anyPixel(const Session& s, int x0, int y0, int x1, int y1, std::uint8_t c) {
   for (int y = y0; y <= y1; ++y)
     for (int x = x0; x <= x1; ++x)
-      if (s.px(x, y) == c) return true;
-  return false;
+      if (s.px(x, y) == c)
+        return ::testing::AssertionSuccess() << "pixel (" << x << ", " << y << ") has colour " << int(c);
+  return ::testing::AssertionFailure() << "no pixel of colour " << int(c) << " in (" << x0 << ", " << y0 << ")-(" << x1
+                                       << ", " << y1 << ")";
 }
 
-// True when every pixel of the rectangle (inclusive) has colour `c`.
-bool allPixels(const Session& s, int x0, int y0, int x1, int y1, std::uint8_t c) {
+// Whether every pixel of the rectangle (inclusive) has colour `c`: the
+// first pixel that has not, with the colour it has.
+::testing::AssertionResult allPixels(const Session& s, int x0, int y0, int x1, int y1, std::uint8_t c) {
   for (int y = y0; y <= y1; ++y)
     for (int x = x0; x <= x1; ++x)
-      if (s.px(x, y) != c) return false;
-  return true;
+      if (s.px(x, y) != c)
+        return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << "): expected colour " << int(c)
+                                             << ", got " << int(s.px(x, y));
+  return ::testing::AssertionSuccess() << "every pixel of (" << x0 << ", " << y0 << ")-(" << x1 << ", " << y1
+                                       << ") has colour " << int(c);
 }
 
 // The 8-bit colour the picture shows at (x, y), palette applied.
@@ -198,7 +207,7 @@ TEST(MainScreen, PicturesMatchTheirGoldens) {
       {"Doppler", "<F5>", std::nullopt, checkDoppler},
       {"HelpPage", "<F1><PgDn>", std::nullopt, checkHelpPage},
       {"AntennaOther", "<F4>", std::nullopt, checkAntennaOther},
-      {"CrashReport", "", FaultInjection{Step::Cascade, FaultKind::Overflow}, checkCrashReport},
+      {"CrashReport", "", FaultInjection{Step::Wavelength, FaultKind::Overflow}, checkCrashReport},
       {"ColourChange", "<F9><F11>", std::nullopt, checkColourChange},
   };
   for (const GoldenCase& c : cases) {
@@ -211,7 +220,7 @@ TEST(MainScreen, PicturesMatchTheirGoldens) {
     const std::string actual = std::string(ORBIVEX_TEST_OUTPUT_DIR) + "/" + c.name + "-ACTUAL.png";
     int w = 0, h = 0;
     std::vector<std::uint8_t> golden;
-    const bool have = readPng(expected, w, h, golden);
+    const bool have = test_support::readPng(expected, w, h, golden);
     const std::vector<std::uint8_t> got = s->platform.vga().renderRgb();
     if (!have || w != VgaAdapter::kWidth || h != VgaAdapter::kHeight || golden != got) {
       std::size_t differing = 0;

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <map>
+#include <utility>
+
 #include <vector>
 
 #include "platform/pc_keyboard.h"
@@ -463,6 +467,36 @@ TEST(BiosKeyboard, FocusLossReleasesEverything) {
   kb.advance(5000 * kMs);
   EXPECT_EQ(drain(kb).size(), 1u) << "no repeat after the focus went";
   EXPECT_EQ(kb.pollShiftStates(6000 * kMs) & shiftbits::kRightShift, 0);
+}
+
+// The US layout the key scripts type on: every printable ASCII character is
+// on one key, no two share a key and Shift state, each key is a typing key
+// of the table, and a letter typed through the table is that letter.
+TEST(UsLayout, EveryPrintableCharacterHasAKeyOfItsOwn) {
+  std::map<std::pair<int, bool>, char> seen;
+  for (int c = 0x20; c < 0x7F; ++c) {
+    const auto ch = static_cast<unsigned char>(c);
+    const auto key = usKeyOf(ch);
+    ASSERT_TRUE(key.has_value()) << "'" << static_cast<char>(c) << "'";
+    const auto [at, fresh] = seen.emplace(std::make_pair(key->usage, key->shift), static_cast<char>(c));
+    EXPECT_TRUE(fresh) << "'" << static_cast<char>(c) << "' and '" << at->second << "' on usage " << key->usage;
+    const KeyRow& row = keyRow(key->usage);
+    EXPECT_TRUE(row.group == KeyGroup::Letter || row.group == KeyGroup::Typing || row.group == KeyGroup::Fixed)
+        << "'" << static_cast<char>(c) << "'";
+    const auto stroke = usKeystroke(ch);
+    ASSERT_TRUE(stroke.has_value());
+    EXPECT_EQ(stroke->character, ch);
+    EXPECT_EQ(stroke->scan, row.scan) << "'" << static_cast<char>(c) << "'";
+    if (row.group == KeyGroup::Letter) {
+      Modifiers m;
+      m.shift = key->shift;
+      const auto lower = static_cast<char32_t>(std::tolower(c));
+      const Translation t = translateKey(key->usage, m, lower);
+      EXPECT_EQ(t.key.character, ch) << "'" << static_cast<char>(c) << "'";
+    }
+  }
+  EXPECT_FALSE(usKeyOf(0x7F).has_value());
+  EXPECT_FALSE(usKeyOf('\t').has_value());
 }
 
 }  // namespace

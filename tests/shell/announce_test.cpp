@@ -16,6 +16,7 @@
 #include "process.h"
 #include "shell/calculator.h"
 #include "shell/options.h"
+#include "support/picture_reading.h"
 
 namespace orbivex::testing {
 namespace {
@@ -44,7 +45,7 @@ struct Heard {
   // What field f's cells show, as it is said: trimmed, a minus sign for "-".
   std::string cells(FieldId f) const {
     std::string t =
-        platform.vga().cellsText(fieldColumn[static_cast<std::size_t>(f)], fieldRow[static_cast<std::size_t>(f)], 6);
+        test_support::cellsText(platform.vga(), fieldColumn[static_cast<std::size_t>(f)], fieldRow[static_cast<std::size_t>(f)], 6);
     while (!t.empty() && t.front() == ' ') t.erase(0, 1);
     while (!t.empty() && t.back() == ' ') t.pop_back();
     if (!t.empty() && t[0] == '-') t.replace(0, 1, "\u2212");
@@ -152,7 +153,7 @@ TEST(Announcements, TheHelpPageSaidIsThePageShown) {
   };
   std::vector<std::string> rows;
   for (int r = 0; r < 28; ++r) {
-    const std::string row = trimmed(h.platform.vga().cellsText(0, r, 80));
+    const std::string row = trimmed(test_support::cellsText(h.platform.vga(), 0, r, 80));
     if (!row.empty()) rows.push_back(squeezed(row));
   }
   std::vector<std::string> page;

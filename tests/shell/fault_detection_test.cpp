@@ -26,9 +26,9 @@ struct StepCase {
 // Every step runs in the first recalculation of start-up, but the Doppler
 // arithmetic, which runs when its screen opens.
 const StepCase kSteps[] = {
-    {Step::NumberParser, ""}, {Step::CommitConversion, ""}, {Step::Antennas, ""},
-    {Step::FarField, ""},     {Step::Cascade, ""},          {Step::LineOfSight, ""},
-    {Step::Eme, ""},          {Step::OverallGain, ""},      {Step::Doppler, "<F5>"},
+    {Step::NumberParser, ""}, {Step::CommitConversion, ""}, {Step::Antennas, ""}, {Step::FarField, ""},
+    {Step::Wavelength, ""},   {Step::LineOfSight, ""},      {Step::Eme, ""},      {Step::OverallGain, ""},
+    {Step::Doppler, "<F5>"},  {Step::Cascade, ""},
 };
 
 struct KindCase {

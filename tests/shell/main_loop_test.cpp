@@ -227,7 +227,7 @@ TEST(Dispatch, SizePulledIntoRangeOnReturnIsShownAndGainFollows) {
   Session s("F144<Enter><F3>5R<Enter>r<F4><Enter>1<F2><Enter><Enter>50t3<Caps>1<F1>e");
   FieldState copy = s.calc.fields();
   for (int f : {15, 16, 17, 18}) {
-    std::string want = formatValue(copy, copy.fieldValues[static_cast<std::size_t>(f)], f);
+    std::string want = formatValue(copy.fieldValues[static_cast<std::size_t>(f)], f);
     EXPECT_EQ(s.cells(fieldColumn[static_cast<std::size_t>(f)], fieldRow[static_cast<std::size_t>(f)], 6), want)
         << "field " << f;
   }

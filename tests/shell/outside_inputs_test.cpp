@@ -12,6 +12,7 @@
 
 #include "headless/headless_platform.h"
 #include "shell/calculator.h"
+#include "support/picture_reading.h"
 
 namespace orbivex::testing {
 namespace {
@@ -56,7 +57,7 @@ struct OfferRun {
     status = calc.run({});
   }
   double field(FieldId f) const { return calc.fields().fieldValues[static_cast<std::size_t>(f)]; }
-  std::string cells(int column, int row, int count) const { return platform.vga().cellsText(column, row, count); }
+  std::string cells(int column, int row, int count) const { return test_support::cellsText(platform.vga(), column, row, count); }
 
   HeadlessPlatform platform;
   Calculator calc{platform};

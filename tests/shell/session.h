@@ -13,6 +13,7 @@
 #include "headless/headless_platform.h"
 #include "platform/rom_font.h"
 #include "shell/calculator.h"
+#include "support/picture_reading.h"
 
 namespace orbivex::testing {
 
@@ -42,23 +43,19 @@ struct Session {
   }
 
   // `count` cells of a row as the read-back sees them (00h as a blank).
-  std::string cells(int column, int row, int count) const { return platform.vga().cellsText(column, row, count); }
+  std::string cells(int column, int row, int count) const { return test_support::cellsText(platform.vga(), column, row, count); }
   // Text drawn by XOR onto a fill of colour `fill` (the bars, the crash
   // report): a pixel counts as set where it differs from the fill.
   std::string textOn(int column, int row, int count, std::uint8_t fill) const {
     std::string s;
     for (int c = column; c < column + count; ++c) {
-      std::array<std::uint8_t, 16> pattern{};
-      for (int j = 0; j < 16; ++j)
-        for (int p = 0; p < 8; ++p)
-          if (px(8 * c + p, 16 * row + j) != fill) pattern[j] |= static_cast<std::uint8_t>(0x80 >> p);
-      char found = '?';
-      for (int ch = 0; ch < 256; ++ch)
-        if (std::equal(pattern.begin(), pattern.end(), kRomFont8x16.begin() + 16 * ch)) {
-          found = ch == 0 ? ' ' : static_cast<char>(ch);
-          break;
-        }
-      s += found;
+      GlyphPattern pattern{};
+      for (int j = 0; j < screen::kCellHeight; ++j)
+        for (int p = 0; p < screen::kCellWidth; ++p)
+          if (px(screen::kCellWidth * c + p, screen::kCellHeight * row + j) != fill)
+            pattern[j] |= static_cast<std::uint8_t>(0x80 >> p);
+      const auto found = glyphOf(pattern);
+      s += !found ? '?' : *found == 0 ? ' ' : static_cast<char>(*found);
     }
     return s;
   }

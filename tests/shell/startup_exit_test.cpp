@@ -11,6 +11,7 @@
 
 #include "pictures/picture_files.h"
 #include "session.h"
+#include "support/picture_reading.h"
 
 namespace orbivex::testing {
 namespace {
@@ -81,7 +82,7 @@ TEST(Process, HeadlessRunWritesPictureTextAndReport) {
   EXPECT_NE(report.find("\"exitCode\":null"), std::string::npos);
   int w = 0, h = 0;
   std::vector<std::uint8_t> rgb;
-  ASSERT_TRUE(readPng(dir + "/s.png", w, h, rgb));
+  ASSERT_TRUE(test_support::readPng(dir + "/s.png", w, h, rgb));
   // The saved picture is, pixel for pixel, what the same keys draw.
   Session same("F144   <Enter>");
   EXPECT_EQ(rgb, same.platform.vga().renderRgb());

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The --text dump of a headless run shows the screen as a person reads it:
 // the text on the bars and in the boxes too, not the blocks the BIOS-like
-// read-back makes of every cell drawn over a colour.
+// read-back makes of every cell drawn over a colour, and the insert cursor
+// as the block it is.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -62,6 +63,29 @@ TEST(TextDump, BarsAndBoxesReadAsTheirText) {
           << "keys '" << c.keys << "', row " << c.row << "\nexpected to hold: " << c.text << "\ngot: " << got;
     for (const std::string& line : lines)
       EXPECT_EQ(line.find("\u2588"), std::string::npos) << "keys '" << c.keys << "': a full block in\n" << line;
+  }
+}
+
+// The insert-mode cursor is a full block drawn over the cell: a person sees
+// a block there while it shows, and the digit under it while it blinks off.
+TEST(TextDump, TheInsertCursorReadsAsABlockWhileItShows) {
+  struct Case {
+    const char* keys;
+    const char* text;
+  };
+  // The cursor shows for two timer ticks (110 ms) and hides for two.
+  const Case cases[] = {
+      {"F<Ins><wait:20>", "Freq \u2588296.0 MHz"},
+      {"F<Ins><wait:140>", "Freq 1296.0 MHz"},
+      {"F<Ins><wait:220>", "Freq \u2588296.0 MHz"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> lines = dumpAfter(c.keys);
+    bool found = false;
+    for (const std::string& line : lines) found |= line.find(c.text) != std::string::npos;
+    std::string all;
+    for (const std::string& line : lines) all += line + "\n";
+    EXPECT_TRUE(found) << "keys '" << c.keys << "': expected a line holding " << c.text << "\ngot:\n" << all;
   }
 }
 
