@@ -2,21 +2,23 @@
 // Speed and size of the browser build, measured in Debian's headless
 // Chromium: the .wasm's size, page load to first frame, key to changed
 // canvas, the idle CPU of all the browser's processes with the cursor
-// blinking against the same browser showing a static page of the same size
-// (one run, side by side), and one keystroke with commit.
+// blinking against the same browser showing the same page static and
+// blinking one cell by its own timer (one run, in turns), and one keystroke
+// with commit.
 //
 //   bench/web_bench.sh            (builds the site, then runs this)
-//   IDLE_SECONDS=20 ROUNDS=5 bench/web_bench.sh
+//   IDLE_SECONDS=30 ROUNDS=5 bench/web_bench.sh   (default 3 rounds of 20 s)
 'use strict';
 
 const fs = require('node:fs');
 const path = require('node:path');
+const {pathToFileURL} = require('node:url');
 const zlib = require('node:zlib');
 const h = require('../tests/web/harness');
 
 const LOADS = Number(process.env.LOADS || 15);
 const KEY_REPEATS = Number(process.env.KEY_REPEATS || 20);
-const IDLE_SECONDS = Number(process.env.IDLE_SECONDS || 10);
+const IDLE_SECONDS = Number(process.env.IDLE_SECONDS || 20);
 const ROUNDS = Number(process.env.ROUNDS || 3);
 const CLOCK_TICKS = 100;  // USER_HZ of /proc/<pid>/stat on Linux
 
@@ -29,8 +31,9 @@ function stats(values) {
 }
 const ms = (v) => `${v.toFixed(2)} ms`;
 
-// CPU time (utime + stime, in seconds) of `pid` and all its descendants.
-function treeCpuSeconds(rootPid) {
+// CPU time (utime + stime, in seconds) of `pid` and each of its
+// descendants, by process id.
+function treeCpu(rootPid) {
   const children = new Map();
   const cpu = new Map();
   for (const entry of fs.readdirSync('/proc')) {
@@ -47,33 +50,37 @@ function treeCpuSeconds(rootPid) {
     if (!children.has(ppid)) children.set(ppid, []);
     children.get(ppid).push(Number(entry));
   }
-  let total = 0;
-  let count = 0;
+  const tree = new Map();
   const stack = [rootPid];
   while (stack.length) {
     const pid = stack.pop();
-    total += cpu.get(pid) || 0;
-    ++count;
+    tree.set(pid, cpu.get(pid) || 0);
     stack.push(...(children.get(pid) || []));
   }
-  return {seconds: total, processes: count};
+  return tree;
 }
 
+// The browser's CPU share over `seconds`: what each process that is there
+// at the end used meanwhile (all of it for one started meanwhile). A
+// process that ended meanwhile (the renderer of a closed tab) is left out
+// rather than counted back from its total, which made shares negative.
 async function idleShare(browser, seconds) {
   const pid = browser.process().pid;
-  const before = treeCpuSeconds(pid);
+  const before = treeCpu(pid);
   const t0 = process.hrtime.bigint();
   await sleep(seconds * 1000);
-  const after = treeCpuSeconds(pid);
+  const after = treeCpu(pid);
   const wall = Number(process.hrtime.bigint() - t0) / 1e9;
-  return {share: (after.seconds - before.seconds) / wall, processes: after.processes};
+  let used = 0;
+  for (const [p, total] of after) used += total - (before.get(p) || 0);
+  return {share: used / wall, processes: after.size};
 }
 
 // The page as the program shows it, with its picture drawn once and nothing
-// running: the same layout, canvas and scale. With `blink`, a script of the
-// page itself turns one cell's underline on and off at the cursor's rate
-// (two timer ticks on, two off): what showing a blink costs the browser
-// with no program behind it.
+// running: the same page, its own scripts and layout, only the program left
+// out. With `blink`, a timer of the page itself redraws one 8 x 16 cell,
+// on and off, at the cursor's rate (two timer ticks on, two off): what
+// showing a blink costs the browser with no program behind it.
 function staticPage(rgbBase64, blink = false) {
   const index = fs.readFileSync(path.join(h.siteDir, 'index.html'), 'utf8');
   const script = `<script>
@@ -87,21 +94,21 @@ function staticPage(rgbBase64, blink = false) {
         image.data[i + 3] = 255;
       }
       context.putImageData(image, 0, 0);
-      canvas.focus();
       if (${blink}) {
-        const cell = context.createImageData(8, 2);
+        const cell = context.createImageData(8, 16);
         let on = false;
         setInterval(() => {
           on = !on;
           cell.data.fill(on ? 255 : 0);
           for (let i = 3; i < cell.data.length; i += 4) cell.data[i] = 255;
-          context.putImageData(cell, 200, 7 * 16 + 13);
+          context.putImageData(cell, 200, 7 * 16);
         }, 2 * 65536 / 1193.182);
       }
     })();
   </script>`;
-  return index.replace(/<script src="orbivex.js" async><\/script>/, script)
-      .replace(/<script src="page.js"><\/script>/, '<script>window.Module = {};</script>');
+  const page = index.replace(/<script src="orbivex.js" async><\/script>/, script);
+  if (page === index) throw new Error('index.html no longer loads orbivex.js as the bench expects');
+  return page;
 }
 
 // Records when the canvas changes and when keys arrive, before the page runs.
@@ -137,7 +144,9 @@ async function main() {
     const firstFrames = [];
     for (let i = 0; i < LOADS; ++i) {
       const page = await browser.newPage();
+      // Neither the browser's cache nor the service worker's.
       await page.setCacheEnabled(false);
+      await page.setBypassServiceWorker(true);
       await page.goto(site.url);
       await page.waitForFunction(() => window.Module && Module.orbivexStatus && Module.orbivexStatus.frames >= 1);
       firstFrames.push(await page.evaluate(() => Module.orbivexStatus.firstFrameAt));
@@ -146,6 +155,44 @@ async function main() {
     const load = stats(firstFrames);
     report(`page load to first frame (${LOADS} loads, no cache)`,
            `median ${ms(load.median)}, max ${ms(load.max)}`, '<= 300 ms');
+
+    // --- the page in one file, opened from disk
+    const single = path.join(path.dirname(h.siteDir), 'orbivex.html');
+    const fromDisk = [];
+    for (let i = 0; i < LOADS; ++i) {
+      const page = await browser.newPage();
+      await page.setCacheEnabled(false);
+      await page.goto(pathToFileURL(single).href);
+      await page.waitForFunction(() => window.Module && Module.orbivexStatus && Module.orbivexStatus.frames >= 1);
+      fromDisk.push(await page.evaluate(() => Module.orbivexStatus.firstFrameAt));
+      await page.close();
+    }
+    const disk = stats(fromDisk);
+    report(`orbivex.html (${(fs.statSync(single).size / 1024).toFixed(1)} KB) from disk to first frame`,
+           `median ${ms(disk.median)}, max ${ms(disk.max)}`, '<= 300 ms');
+
+    // --- the served page again with the network off: from what the
+    // service worker kept at the first visit
+    {
+      const page = await browser.newPage();
+      await page.goto(site.url);
+      await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller !== null,
+                                 {timeout: 10000});
+      const cdp = await page.createCDPSession();
+      await cdp.send('Network.enable');
+      await cdp.send('Network.emulateNetworkConditions',
+                     {offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1});
+      const offline = [];
+      for (let i = 0; i < LOADS; ++i) {
+        await page.reload();
+        await page.waitForFunction(() => window.Module && Module.orbivexStatus && Module.orbivexStatus.frames >= 1);
+        offline.push(await page.evaluate(() => Module.orbivexStatus.firstFrameAt));
+      }
+      await page.close();
+      const o = stats(offline);
+      report(`offline reload to first frame (${LOADS} reloads)`, `median ${ms(o.median)}, max ${ms(o.max)}`,
+             '<= 300 ms');
+    }
 
     // --- key to changed canvas, and one keystroke with commit
     const page = await browser.newPage();
@@ -201,7 +248,7 @@ async function main() {
 
     // --- idle CPU of the whole browser: the program with its blinking
     // cursor, the same page drawn once with nothing running, and that page
-    // blinking one cell by itself; each in a fresh tab, in turns, the
+    // blinking one cell by itself; each in a fresh browser, in turns, the
     // medians of ROUNDS turns.
     const picture = (await h.canvasRgb(page)).toString('base64');
     await page.close();
@@ -212,17 +259,24 @@ async function main() {
     let processes = 0;
     for (let round = 0; round < ROUNDS; ++round) {
       for (const [kind, url] of [['still', 'static.html'], ['program', ''], ['pageBlink', 'blink.html']]) {
-        const tab = await browser.newPage();
-        await tab.setViewport({width: 1366, height: 1024});
-        await tab.goto(site.url + url);
-        if (kind === 'program') {
-          await tab.waitForFunction(() => window.Module && Module.orbivexStatus && Module.orbivexStatus.frames >= 1);
+        // Each in a browser of its own: a tab closed just before leaves
+        // work behind (its process winding down, the service worker of the
+        // origin) that would be counted against the next.
+        const own = await h.launchBrowser();
+        try {
+          const tab = await own.newPage();
+          await tab.setViewport({width: 1366, height: 1024});
+          await tab.goto(site.url + url);
+          if (kind === 'program') {
+            await tab.waitForFunction(() => window.Module && Module.orbivexStatus && Module.orbivexStatus.frames >= 1);
+          }
+          await sleep(3000);
+          const measured = await idleShare(own, IDLE_SECONDS);
+          shares[kind].push(measured.share);
+          processes = Math.max(processes, measured.processes);
+        } finally {
+          await own.close();
         }
-        await sleep(3000);
-        const measured = await idleShare(browser, IDLE_SECONDS);
-        shares[kind].push(measured.share);
-        processes = Math.max(processes, measured.processes);
-        await tab.close();
       }
     }
     const program = stats(shares.program).median;
@@ -235,7 +289,7 @@ async function main() {
     report('idle CPU, static page of the same size', `${pct(still)} (${each(shares.still)})`, '');
     report('ratio blinking / static', `${(program / Math.max(still, 1e-9)).toFixed(2)}x`, '<= 1.5x');
     report('idle CPU, static page blinking one cell itself', `${pct(pageBlink)} (${each(shares.pageBlink)})`, '');
-    report('ratio blinking / page blinking one cell', `${(program / Math.max(pageBlink, 1e-9)).toFixed(2)}x`, '');
+    report('ratio blinking / page blinking one cell', `${(program / Math.max(pageBlink, 1e-9)).toFixed(2)}x`, '<= 1.3x');
   } finally {
     await browser.close();
     site.close();

@@ -62,13 +62,20 @@ target_link_options(orbivex PRIVATE
   -sSUPPORT_LONGJMP=0)
 set_target_properties(orbivex PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${ORBIVEX_SITE_DIR})
 
-# The page, its script and its style sheet.
+# The page and every file beside it in web/ (its scripts, style sheets and
+# whatever else it loads), copied as they are.
+file(GLOB PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
+# The service worker is written from its template below, with the list of
+# files it keeps.
+list(FILTER PAGE_FILES EXCLUDE REGEX "/sw\\.js$")
+list(APPEND PAGE_FILES ${CMAKE_SOURCE_DIR}/packaging/orbivex.svg)
 set(PAGE_OUTPUTS)
-foreach(page_file index.html orbivex.css page.js moon.js announce.js)
+foreach(page_path ${PAGE_FILES})
+  get_filename_component(page_file ${page_path} NAME)
   add_custom_command(
     OUTPUT ${ORBIVEX_SITE_DIR}/${page_file}
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/${page_file} ${ORBIVEX_SITE_DIR}/${page_file}
-    DEPENDS ${CMAKE_SOURCE_DIR}/web/${page_file})
+    COMMAND ${CMAKE_COMMAND} -E copy ${page_path} ${ORBIVEX_SITE_DIR}/${page_file}
+    DEPENDS ${page_path})
   list(APPEND PAGE_OUTPUTS ${ORBIVEX_SITE_DIR}/${page_file})
 endforeach()
 # The page's Moon ephemeris: astronomy-engine for the Moon's direction, hour
@@ -94,3 +101,37 @@ add_custom_command(
   COMMENT "Installing the page's Moon ephemeris")
 list(APPEND PAGE_OUTPUTS ${ORBIVEX_SITE_DIR}/astronomy.js ${ORBIVEX_SITE_DIR}/elp.js)
 add_custom_target(page ALL DEPENDS ${PAGE_OUTPUTS})
+
+# The same program with its WebAssembly inside the .js (SINGLE_FILE), for
+# the page in one file: it takes every setting of the served program.
+add_executable(orbivex_single)
+foreach(property SOURCES LINK_LIBRARIES INCLUDE_DIRECTORIES LINK_OPTIONS LINK_DEPENDS COMPILE_OPTIONS COMPILE_DEFINITIONS)
+  get_target_property(value orbivex ${property})
+  if(value)
+    set_property(TARGET orbivex_single PROPERTY ${property} ${value})
+  endif()
+endforeach()
+target_link_options(orbivex_single PRIVATE -sSINGLE_FILE=1)
+set_target_properties(orbivex_single PROPERTIES OUTPUT_NAME orbivex SUFFIX ".js"
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/single)
+
+# The page as one file to open from disk: every style sheet and script it
+# loads written into it, the program with its WebAssembly.
+get_filename_component(site_parent ${ORBIVEX_SITE_DIR} DIRECTORY)
+set(ORBIVEX_SINGLE_FILE ${site_parent}/orbivex.html CACHE FILEPATH "The page in one self-contained file")
+set(bundler ${CMAKE_SOURCE_DIR}/tools/web_bundle.py)
+add_custom_command(
+  OUTPUT ${ORBIVEX_SINGLE_FILE}
+  COMMAND python3 ${bundler} single --site ${ORBIVEX_SITE_DIR} --program $<TARGET_FILE:orbivex_single>
+    --out ${ORBIVEX_SINGLE_FILE}
+  DEPENDS ${bundler} ${PAGE_OUTPUTS} orbivex_single
+  COMMENT "Writing the page in one file")
+# The service worker, with the site's files and a version that changes with
+# any of them, so a new build replaces what browsers keep.
+add_custom_command(
+  OUTPUT ${ORBIVEX_SITE_DIR}/sw.js
+  COMMAND python3 ${bundler} worker --site ${ORBIVEX_SITE_DIR} --template ${CMAKE_SOURCE_DIR}/web/sw.js
+    --out ${ORBIVEX_SITE_DIR}/sw.js
+  DEPENDS ${bundler} ${CMAKE_SOURCE_DIR}/web/sw.js ${PAGE_OUTPUTS} orbivex
+  COMMENT "Writing the service worker")
+add_custom_target(offline_page ALL DEPENDS ${ORBIVEX_SINGLE_FILE} ${ORBIVEX_SITE_DIR}/sw.js)

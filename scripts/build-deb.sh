@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-2.0-or-later
-# Builds the Debian package of orbivex: a Release build of the program alone
+# Builds the Debian package of orbivex: the browser version's single page
+# (scripts/build-web.sh into BUILD_DIR/web), a Release build of the program
 # in build-deb/ (or the folder given), compiled with Debian's hardening flags,
 # then `cpack -G DEB`. Prints the path of the .deb as its last line.
 # Usage: scripts/build-deb.sh [BUILD_DIR]     (JOBS=N limits the parallel jobs)
@@ -19,7 +20,12 @@ export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
 ldflags=$(dpkg-buildflags --get LDFLAGS)
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+# The page in one file that the package installs for use in a browser.
+WEB_JOBS=$jobs "$root/scripts/build-web.sh" "$build/web" >/dev/null
+page=$build/web/orbivex.html
+[ -s "$page" ] || { echo "build-deb: scripts/build-web.sh wrote no $page" >&2; exit 1; }
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORBIVEX_WEB_PAGE="$page" \
   -DORBIVEX_TESTS=OFF -DORBIVEX_BENCH=OFF -DORBIVEX_FUZZ=OFF -DORBIVEX_SANITIZE=OFF \
   -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" -DCMAKE_MODULE_LINKER_FLAGS="$ldflags" >/dev/null
 cmake --build "$build" -j"$jobs"

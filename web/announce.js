@@ -13,11 +13,14 @@
   // A new node for every sentence, so that the same sentence twice (the
   // same field asked for again) is read twice. A key can bring more than
   // one (a commit, then the field the cursor comes to): they stand
-  // together, each read, until the next key's sentences replace them.
+  // together, each read, until the sentences of the next key (or of a
+  // control pressed, such as "Moon now") replace them.
   let sameKey = false;
-  document.addEventListener('keydown', () => {
+  const newAction = () => {
     sameKey = false;
-  }, true);
+  };
+  document.addEventListener('keydown', newAction, true);
+  document.addEventListener('pointerdown', newAction, true);
   function saySentence(text) {
     const p = document.createElement('p');
     p.textContent = text;

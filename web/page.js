@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The page round the calculator: hands the colour parameters of the address
-// (?bg=12&bar=3) to the program as its command line, scales the canvas by
-// whole factors to fit the window, keeps the keyboard on the canvas and
+// (?bg=12&bar=3) to the program as its command line, has the canvas laid
+// out to fit the window, keeps the keyboard on the canvas and
 // offers a new start once the program has ended.
 'use strict';
 (function () {
   const canvas = document.getElementById('canvas');
   const frame = document.getElementById('frame');
-  const keys = document.getElementById('keys');
   const ended = document.getElementById('ended');
   const endedText = document.getElementById('ended-text');
   const again = document.getElementById('again');
@@ -22,23 +21,10 @@
   if (params.has('bg') || params.has('bar')) colourArgs.push(params.get('bg') || '');
   if (params.has('bar')) colourArgs.push(params.get('bar') || '');
 
-  // The picture with its border at 1:1 in device pixels, as the window
-  // shows it. The program gives its size and the border's when it opens the
-  // canvas (onOrbivexGeometry); until then the canvas's own size stands.
-  let geometry = {width: canvas.width, height: canvas.height, borderX: 0, borderY: 0};
+  // The picture's size and place (layout.js), again whenever the window or
+  // what shares the page with the picture changes.
   function fit() {
-    const frameWidth = geometry.width + 2 * geometry.borderX;
-    const frameHeight = geometry.height + 2 * geometry.borderY;
-    const ratio = window.devicePixelRatio || 1;
-    const notes = document.getElementById('moon-notes');
-    const below = keys.offsetHeight + ended.offsetHeight + (notes ? notes.offsetHeight : 0) + 24;
-    const room = Math.min((document.documentElement.clientWidth * ratio) / frameWidth,
-                          ((window.innerHeight - below) * ratio) / frameHeight);
-    const scale = Math.max(1, Math.floor(room));
-    const css = (devicePixels) => (devicePixels * scale) / ratio + 'px';
-    canvas.style.width = css(geometry.width);
-    canvas.style.height = css(geometry.height);
-    frame.style.padding = css(geometry.borderY) + ' ' + css(geometry.borderX);
+    window.orbivexLayout.layOut();
   }
   window.addEventListener('resize', fit);
 
@@ -110,7 +96,7 @@
       else document.documentElement.requestFullscreen().catch(() => {});
     },
     onOrbivexGeometry(picture) {
-      geometry = picture;
+      window.orbivexLayout.setGeometry(picture);
       fit();
     },
     onAbort(what) {

@@ -211,7 +211,7 @@ void Announcer::antennaTypeChanged(const FieldState& fields) {
 void Announcer::inputsArrived(const FieldState& fields, const std::string& refusal) {
   if (!refusal.empty()) {
     said_ = latest_;
-    say("new inputs refused: " + spokenText(refusal));
+    say("new inputs refused: " + trimmed(refusal));  // already text, not screen cells
     return;
   }
   std::vector<std::size_t> order = mainOrder(fields.antennaType, 0);

@@ -177,7 +177,18 @@ mergeInto(LibraryManager.library, {
   jsAudioOpen: function () {
     try {
       const Context = window.AudioContext || window.webkitAudioContext;
-      Module.orbivexAudio = Context ? new Context() : null;
+      const audio = Context ? new Context() : null;
+      Module.orbivexAudio = audio;
+      // Where the browser lets a page's sound start by itself, the new
+      // context starts running, and costs CPU time in silence: it sleeps
+      // until the first tone.
+      const sleep = () => {
+        if (audio.state === 'running' && !Module.orbivexTone && !Module.orbivexAudioAllowed) audio.suspend();
+      };
+      if (audio) {
+        sleep();
+        audio.addEventListener('statechange', sleep, {once: true});
+      }
     } catch (e) {
       Module.orbivexAudio = null;
     }

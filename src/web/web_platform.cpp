@@ -167,7 +167,10 @@ class WebPlatform final : public Platform,
     if (const auto due = keys_.nextDue()) until = std::min(until, *due);
     const std::uint64_t span = until > now ? std::min(until - now, kLongestSleepMicros) : 0;
     wakeOnKey_ = wakeOnKey;
-    jsSleep(static_cast<double>(span) / 1000.0, wakeOnKey ? 1 : 0);
+    // In whole milliseconds, rounded up: a timer drops the fraction and
+    // would wake the program just before the tick it waits for, only for
+    // it to sleep again at once (two wakes a blink instead of one).
+    jsSleep(static_cast<double>((span + 999) / 1000), wakeOnKey ? 1 : 0);
     wakeOnKey_ = false;
     keys_.advance(nowMicros());
   }

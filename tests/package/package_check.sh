@@ -4,7 +4,8 @@
 # checks what a user would install from it: the stripped program answers
 # --version with the project's version, the manual page and changelog are
 # compressed the Debian way, the desktop entry and the AppStream metainfo
-# validate, the dependencies were found from the binary, and lintian reports
+# validate, the browser version is there as one self-contained page that the
+# manual page names, the dependencies were found from the binary, and lintian reports
 # no errors. Exits 77 (skipped) when the Debian tools are missing.
 # Usage: package_check.sh SOURCE_DIR BUILD_DIR VERSION
 set -euo pipefail
@@ -85,6 +86,26 @@ if [ -s "$copyright" ]; then
   done
 else
   fail "usr/share/doc/orbivex/copyright is installed" "a file" "none"
+fi
+
+# The browser version in one file: the page with its scripts, style sheets
+# and WebAssembly inside, loading nothing from beside it; the manual page
+# tells where it is.
+page=$root/usr/share/orbivex/orbivex.html
+if [ -s "$page" ]; then
+  head=$(head -c 15 "$page")
+  [ "$head" = "<!doctype html>" ] || fail "usr/share/orbivex/orbivex.html is a page" "<!doctype html>" "$head"
+  outside=$(grep -oiE '<(script|link)[^>]*(src|href)="[^"#:]+"' "$page" | grep -viE 'href="data:' || true)
+  [ -z "$outside" ] || fail "the page loads no file beside it" "no <script src> or <link href> to a file" "$outside"
+  grep -q 'data:application/octet-stream;base64,AGFzbQ' "$page" ||
+    fail "the page holds its WebAssembly" "a base64 module (\\0asm) in the page" "none"
+  grep -q 'orbivex-station' "$page" || fail "the page keeps the station" "the storage key orbivex-station" "none"
+else
+  fail "usr/share/orbivex/orbivex.html is installed" "a file" "none"
+fi
+if [ -f "$root/usr/share/man/man1/orbivex.1.gz" ]; then
+  gzip -dc "$root/usr/share/man/man1/orbivex.1.gz" | grep -q '/usr/share/orbivex/orbivex.html' ||
+    fail "the manual page names the browser page" "/usr/share/orbivex/orbivex.html" "not in orbivex.1"
 fi
 
 # The desktop entry, and the icon it names.

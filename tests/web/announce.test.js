@@ -6,12 +6,15 @@
 
 const assert = require('node:assert/strict');
 const {execFileSync} = require('node:child_process');
+const path = require('node:path');
+const {pathToFileURL} = require('node:url');
 const {describe, test} = require('node:test');
 const h = require('./harness');
 
-// The native program's announcements for a key script, one a line.
+// The native program's announcements for a key script, one a line, with
+// the help worded as the page words it.
 function nativeAnnouncements(script) {
-  const out = execFileSync(h.nativeProgram, ['--headless', '--announce', '--keys', script],
+  const out = execFileSync(h.nativeProgram, ['--headless', '--announce', '--page-help', '--keys', script],
                            {encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe']});
   return out.split('\n').filter((line) => line !== '');
 }
@@ -88,6 +91,36 @@ describe('announcements in the page', () => {
         assert.deepEqual(texts, expected, `after ${script}`);
       }
     });
+  });
+
+  test('inputs the Moon button fills in are said', async () => {
+    await withPage(async (page) => {
+      await h.typeScript(page, 'F');
+      await page.evaluate(() => {
+        document.getElementById('moon-place').value = 'JO01ab';
+        document.getElementById('moon-time').value = '2026-12-22T18:00Z';
+      });
+      await page.click('#moon-now');
+      await page.waitForFunction(() => Module.orbivexStatus.moon && Module.orbivexStatus.moon.answers > 0,
+                                 {timeout: 10000, polling: 10});
+      await h.settle(page);
+      const {texts} = await accessible(page, '#spoken-sentence');
+      assert.equal(texts.length, 1, texts.join(' | '));
+      assert.match(texts[0], /^New inputs: EME SNR .*, Distance to the Moon \d+ km, .*Station latitude /);
+    });
+  });
+
+  test('the page in one file, opened from disk, says the same', async () => {
+    const single = process.env.ORBIVEX_SINGLE_FILE || path.join(path.dirname(h.siteDir), 'orbivex.html');
+    const page = await h.openCalculator(env.browser, {url: pathToFileURL(single).href});
+    try {
+      assert.deepEqual((await accessible(page, '#spoken-sentence')).texts, nativeAnnouncements(''));
+      await h.typeScript(page, 'F<Home>99999 <Enter>');
+      assert.deepEqual((await accessible(page, '#spoken-sentence')).texts,
+                       nativeAnnouncements('F<Home>99999 <Enter>').slice(-1));
+    } finally {
+      await page.close();
+    }
   });
 
   test('the help page is a block of its lines in the region, read as it opens, turns and moves', async () => {

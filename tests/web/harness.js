@@ -30,6 +30,8 @@ const contentTypes = {
   '.js': 'text/javascript',
   '.css': 'text/css',
   '.wasm': 'application/wasm',
+  '.svg': 'image/svg+xml',
+  '.webmanifest': 'application/manifest+json',
 };
 
 // Serves `dir` (or extra pages given as {path: html}) on 127.0.0.1.
@@ -153,7 +155,9 @@ function instrumentAudio() {
 
 // Opens the page (with `query`, e.g. "?bg=12&bar=3") and waits until the
 // program shows its first picture and waits for a key. With
-// `options.keepStation` the station kept in the browser is left for it.
+// `options.keepStation` the station kept in the browser is left for it;
+// `options.viewport` sets the window (puppeteer's viewport) in place of a
+// desktop's.
 async function openCalculator(browser, site, query = '', options = {}) {
   const page = await browser.newPage();
   // Pages of one browser share its local storage: each starts from the
@@ -173,7 +177,7 @@ async function openCalculator(browser, site, query = '', options = {}) {
     if (m.type() === 'error') problems.push(m.text());
   });
   await page.evaluateOnNewDocument(instrumentAudio);
-  await page.setViewport({width: 1366, height: 1024});
+  await page.setViewport(options.viewport || {width: 1366, height: 1024});
   await page.goto(site.url + query);
   await page.waitForFunction(
       () => window.Module && Module.orbivexStatus && Module.orbivexStatus.frames >= 1 &&
@@ -399,9 +403,10 @@ function crc32(buffer) {
   return ~crc >>> 0;
 }
 
-// Decodes an 8-bit RGB or RGBA, non-interlaced PNG into packed RGB.
+// Decodes an 8-bit RGB or RGBA, non-interlaced PNG (a file, or its bytes)
+// into packed RGB.
 function decodePng(file) {
-  const data = fs.readFileSync(file);
+  const data = Buffer.isBuffer(file) ? file : fs.readFileSync(file);
   let offset = 8;
   let width = 0;
   let height = 0;

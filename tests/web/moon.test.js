@@ -3,7 +3,8 @@
 // from the page's own ephemeris, and they agree with what the native
 // program's --moon takes from its lunar theory, a different one; a place or
 // time that cannot be read changes nothing; the clamp reasons and the
-// ephemeris's echo Doppler are shown under the picture.
+// ephemeris's echo Doppler are shown under the picture; the same in the
+// page in one file, opened from disk.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -11,6 +12,7 @@ const {spawnSync} = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
+const {pathToFileURL} = require('node:url');
 const {describe, test} = require('node:test');
 const h = require('./harness');
 
@@ -103,58 +105,64 @@ function clampHeads(lines) {
   return lines.filter((l) => l.includes(' limited to ')).map((l) => l.replace(/ \(true value.*$/, '')).sort();
 }
 
+// Asks the page for the Moon at `count` places and times and compares each
+// answer with the native program's: the five values, the echo Doppler
+// figures and which values were clamped; logs the largest differences.
+async function agreeWithNative(env, count) {
+  const page = await h.openCalculator(env.browser, env.site);
+  const worst = INPUTS.map(() => 0);
+  const worstEcho = {ephemeris: 0, formula: 0};
+  let clampsCompared = 0;
+  try {
+    for (const c of moonCases(count)) {
+      const native = nativeMoon(c.place, c.time);
+      const answer = await askMoon(page, c.place, c.time);
+      const where = `--moon ${c.place} --at ${c.time}`;
+      assert.ok(answer.filled, `${where}: filled (${answer.lines})`);
+      INPUTS.forEach((input, i) => {
+        const difference = Math.abs(answer.stored[i] - native.fields[input.field]);
+        worst[i] = Math.max(worst[i], difference);
+        assert.ok(difference <= input.tolerance,
+                  `${where}: ${input.name} ${answer.stored[i]} in the page, ${native.fields[input.field]} natively`);
+      });
+      // The same clamps, from the same code: a value pulled into its
+      // field's limits in one is pulled to the same limit in the other
+      // (unless the two lie either side of a limit by less than the
+      // tolerance).
+      const nativeLines = native.stderr.split('\n').filter((l) => l.startsWith('orbivex: --moon: '))
+                              .map((l) => l.slice('orbivex: --moon: '.length));
+      // The echo Doppler from each ephemeris's range rate, and the
+      // screen's formula from each side's five values.
+      const pageEcho = echoFigures(answer.lines.split('\n').find((l) => l.startsWith('echo Doppler at ')));
+      const nativeEcho = echoFigures(nativeLines.find((l) => l.startsWith('echo Doppler at ')));
+      for (const what of ['ephemeris', 'formula']) {
+        const difference = Math.abs(pageEcho[what] - nativeEcho[what]);
+        worstEcho[what] = Math.max(worstEcho[what], difference);
+        assert.ok(difference <= 5, `${where}: echo Doppler (${what}) ${pageEcho[what]} Hz in the page, ` +
+                                       `${nativeEcho[what]} Hz natively`);
+      }
+      const pageHeads = clampHeads(answer.lines.split('\n'));
+      const nativeHeads = clampHeads(nativeLines);
+      if (pageHeads.length === nativeHeads.length) {
+        assert.deepEqual(pageHeads, nativeHeads, where);
+        ++clampsCompared;
+      }
+    }
+    assert.ok(clampsCompared >= count - 5, `the clamps of ${clampsCompared} cases compared`);
+  } finally {
+    console.log(`largest differences page (${env.kind}) - native: ` +
+                INPUTS.map((input, i) => `${input.name} ${worst[i].toPrecision(3)} ${input.unit}`).join(', ') +
+                `, echo Doppler at 1296 MHz ${worstEcho.ephemeris} Hz from the ephemerides, ` +
+                `${worstEcho.formula} Hz by the screen's formula`);
+    await page.close();
+  }
+
+}
+
 describe('the Moon in the page', () => {
   const env = h.useSiteAndBrowser();
 
-  test('the five values agree with the native --moon for 60 places and times', async () => {
-    const page = await h.openCalculator(env.browser, env.site);
-    const worst = INPUTS.map(() => 0);
-    const worstEcho = {ephemeris: 0, formula: 0};
-    let clampsCompared = 0;
-    try {
-      for (const c of moonCases(60)) {
-        const native = nativeMoon(c.place, c.time);
-        const answer = await askMoon(page, c.place, c.time);
-        const where = `--moon ${c.place} --at ${c.time}`;
-        assert.ok(answer.filled, `${where}: filled (${answer.lines})`);
-        INPUTS.forEach((input, i) => {
-          const difference = Math.abs(answer.stored[i] - native.fields[input.field]);
-          worst[i] = Math.max(worst[i], difference);
-          assert.ok(difference <= input.tolerance,
-                    `${where}: ${input.name} ${answer.stored[i]} in the page, ${native.fields[input.field]} natively`);
-        });
-        // The same clamps, from the same code: a value pulled into its
-        // field's limits in one is pulled to the same limit in the other
-        // (unless the two lie either side of a limit by less than the
-        // tolerance).
-        const nativeLines = native.stderr.split('\n').filter((l) => l.startsWith('orbivex: --moon: '))
-                                .map((l) => l.slice('orbivex: --moon: '.length));
-        // The echo Doppler from each ephemeris's range rate, and the
-        // screen's formula from each side's five values.
-        const pageEcho = echoFigures(answer.lines.split('\n').find((l) => l.startsWith('echo Doppler at ')));
-        const nativeEcho = echoFigures(nativeLines.find((l) => l.startsWith('echo Doppler at ')));
-        for (const what of ['ephemeris', 'formula']) {
-          const difference = Math.abs(pageEcho[what] - nativeEcho[what]);
-          worstEcho[what] = Math.max(worstEcho[what], difference);
-          assert.ok(difference <= 5, `${where}: echo Doppler (${what}) ${pageEcho[what]} Hz in the page, ` +
-                                         `${nativeEcho[what]} Hz natively`);
-        }
-        const pageHeads = clampHeads(answer.lines.split('\n'));
-        const nativeHeads = clampHeads(nativeLines);
-        if (pageHeads.length === nativeHeads.length) {
-          assert.deepEqual(pageHeads, nativeHeads, where);
-          ++clampsCompared;
-        }
-      }
-      assert.ok(clampsCompared >= 55, `the clamps of ${clampsCompared} cases compared`);
-    } finally {
-      console.log('largest differences page - native: ' +
-                  INPUTS.map((input, i) => `${input.name} ${worst[i].toPrecision(3)} ${input.unit}`).join(', ') +
-                  `, echo Doppler at 1296 MHz ${worstEcho.ephemeris} Hz from the ephemerides, ` +
-                  `${worstEcho.formula} Hz by the screen's formula`);
-      await page.close();
-    }
-  });
+  test('the five values agree with the native --moon for 60 places and times', () => agreeWithNative(env, 60));
 
   test('the echo Doppler shown is the one the native distances give over a minute', async () => {
     const page = await h.openCalculator(env.browser, env.site);
@@ -300,3 +308,58 @@ describe('the Moon in the page', () => {
     }
   });
 });
+
+// The page in one file (build-web/orbivex.html), opened from disk: the
+// button works there as on the served site, and the Moon loads nothing.
+describe('the Moon in the page in one file, from disk', () => {
+  const env = h.useSiteAndBrowser();
+  const singleFile = process.env.ORBIVEX_SINGLE_FILE || path.join(path.dirname(h.siteDir), 'orbivex.html');
+
+  test('"Moon now" fills the five inputs as the native --moon does, loading nothing', async () => {
+    const page = await h.openCalculator(env.browser, {url: pathToFileURL(singleFile).href});
+    try {
+      const requests = [];
+      page.on('request', (r) => {
+        if (!r.url().startsWith('data:')) requests.push(r.url());
+      });
+      for (const c of moonCases(6)) {
+        const answer = await askMoon(page, c.place, c.time);
+        const native = nativeMoon(c.place, c.time);
+        assert.ok(answer.filled, answer.lines);
+        INPUTS.forEach((input, i) => {
+          assert.ok(Math.abs(answer.stored[i] - native.fields[input.field]) <= input.tolerance,
+                    `${c.place} ${c.time}: ${input.name} ${answer.stored[i]} in the page, ` +
+                        `${native.fields[input.field]} natively`);
+        });
+      }
+      const refused = await askMoon(page, 'JO01zz', '');
+      assert.equal(refused.filled, false);
+      assert.deepEqual(requests, [], 'the Moon loads nothing');
+      assert.deepEqual(page.orbivexProblems, []);
+    } finally {
+      await page.close();
+    }
+  });
+});
+
+// The page's ephemeris in the other browsers: the same figures from their
+// JavaScript engines, and a refusal.
+for (const kind of h.browserKinds().filter((k) => k !== 'chromium')) {
+  describe(`the Moon in the page in ${kind}`, () => {
+    const env = h.useSiteAndBrowser(kind);
+
+    test('the five values agree with the native --moon for 20 places and times', () => agreeWithNative(env, 20));
+
+    test('a place that cannot be read gives a message and fills nothing', async () => {
+      const page = await h.openCalculator(env.browser, env.site);
+      try {
+        const answer = await askMoon(page, 'JO01zz', '');
+        assert.equal(answer.filled, false);
+        assert.match(answer.lines, /^Moon not filled in: .*JO01zz/);
+        assert.deepEqual(answer.stored, []);
+      } finally {
+        await page.close();
+      }
+    });
+  });
+}

@@ -1,0 +1,195 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The page on a phone: the picture fills the width in whole device pixels,
+// a line in portrait suggests turning the device, and the key pad (with the
+// device's keyboard for the characters) gives the same pictures as the same
+// keys typed on a keyboard, compared with the native program.
+'use strict';
+
+const assert = require('node:assert/strict');
+const {describe, test} = require('node:test');
+const h = require('./harness');
+
+const PHONE = {width: 412, height: 915, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true};
+const PHONE_LANDSCAPE = {...PHONE, width: 915, height: 412};
+
+// Key scripts in the headless notation: a named key is tapped on the pad,
+// a character typed with the device's keyboard.
+// Each key of the pad is in a script whose picture it changes (a Left
+// where a Right belongs, or a Del for a Backspace, gives another picture).
+const cases = [
+  ['PadCommit', 'F<Home>144   <Enter>'],
+  ['PadLeft', 'F<Home>123<Left><Left>9<Enter>'],
+  ['PadRight', 'F<Home>123<Right><Right>9<Enter>'],
+  ['PadHome', 'F<Home>12<Home>5<Enter>'],
+  ['PadEnd', 'F<Home>12<End>5<Enter>'],
+  ['PadInsert', 'F<Home>12<Ins><Home>7<Enter>'],
+  ['PadDelete', 'F<Home>123<Left><Left><Del><Enter>'],
+  ['PadBackspace', 'F<Home>123<Left><Left><BS><Enter>'],
+  ['PadUp', 'F<Home>4<Up>'],
+  ['PadDown', 'F<Home>4<Down>'],
+  ['PadUpDown', 'B<Home>2500  <Down>12.5  <Up><Up>'],
+  ['PadNegativeAndExponent', '<F5><Home>-2E1  <Enter>'],
+  ['PadAntennas', '<F3><F4>r<Home>30    <Enter><F2>'],
+  ['PadHelpPaging', '<F1><PgDn><PgDn><PgUp><Down>'],
+  ['PadHelpClosedByEsc', '<F1><PgDn><Esc>'],
+  ['PadHelpClosedByRightShift', '<F1><RShift>'],
+  ['PadBackground', '<F9><F9><F10>'],
+  ['PadBar', '<F11><F11><F12>'],
+  ['PadDopplerBack', '<F5><Home>10    <Enter><Esc>'],
+  ['PadExit', 'F<Home>50    <Enter><A-x>'],
+];
+
+// The script as steps: {tap: data-key} or {text: characters}.
+function padSteps(script) {
+  const steps = [];
+  for (let i = 0; i < script.length; ++i) {
+    if (script[i] === '<') {
+      const end = script.indexOf('>', i);
+      steps.push({tap: script.slice(i + 1, end)});
+      i = end;
+    } else {
+      steps.push({text: script[i]});
+    }
+  }
+  return steps;
+}
+
+async function openPhone(env, viewport) {
+  const page = await h.openCalculator(env.browser, env.site, '', {viewport});
+  return page;
+}
+
+async function padRun(page, script) {
+  let keyboardUp = false;
+  for (const step of padSteps(script)) {
+    if (step.tap !== undefined) {
+      const selector = `#pad [data-key="${step.tap}"]`;
+      assert.ok(await page.$(selector), `the pad has no key ${step.tap}`);
+      await page.tap(selector);
+    } else {
+      if (!keyboardUp) {
+        await page.tap('#pad-keyboard');
+        assert.equal(await page.evaluate(() => document.activeElement.id), 'pad-input',
+                     'the keyboard button focuses the field of the device\'s keyboard');
+        keyboardUp = true;
+      }
+      // What a device's keyboard does: text into the focused field, no
+      // key events of its own.
+      await page.orbivexCdp.send('Input.insertText', {text: step.text});
+    }
+    await h.settle(page);
+  }
+}
+
+describe('the page on a phone', () => {
+  const env = h.useSiteAndBrowser();
+
+  for (const [name, script] of cases) {
+    test(`${name}: the pad's ${script} gives the native picture`, async () => {
+      const native = h.runNative(script);
+      const page = await openPhone(env, PHONE);
+      try {
+        await padRun(page, script);
+        const ended = await page.evaluate(() => Module.orbivexStatus.ended === true);
+        assert.equal(ended, native.report.exitCode !== null, 'program ended');
+        const {rgb, matched} = await h.canvasMatching(page, native.rgb);
+        assert.ok(matched, h.pictureMismatch(name, native, rgb));
+        assert.deepEqual(page.orbivexProblems, [], 'errors on the page');
+      } finally {
+        await page.close();
+      }
+    });
+  }
+
+  test('the pad has every key the calculator uses, and none takes the focus', async () => {
+    const page = await openPhone(env, PHONE);
+    try {
+      const names = await page.evaluate(() => [...document.querySelectorAll('#pad [data-key]')].map((b) => b.dataset.key));
+      const wanted = ['F1', 'F2', 'F3', 'F4', 'F5', 'F9', 'F10', 'F11', 'F12', 'Esc', 'Enter', 'Up', 'Down', 'Left',
+                      'Right', 'Home', 'End', 'Ins', 'Del', 'BS', 'A-x', 'RShift', 'PgUp', 'PgDn'];
+      assert.deepEqual([...names].sort(), [...wanted].sort());
+      await page.tap('#pad [data-key="F9"]');
+      await h.settle(page);
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'canvas', 'focus after a pad key');
+    } finally {
+      await page.close();
+    }
+  });
+
+  test('a held pad key does not repeat', async () => {
+    const page = await openPhone(env, PHONE);
+    try {
+      await page.evaluate(() => {
+        window.__down = 0;
+        document.getElementById('canvas').addEventListener('keydown', () => ++window.__down);
+      });
+      const box = await (await page.$('#pad [data-key="Left"]')).boundingBox();
+      const x = box.x + box.width / 2;
+      const y = box.y + box.height / 2;
+      await page.touchscreen.touchStart(x, y);
+      await new Promise((r) => setTimeout(r, 800));
+      await page.touchscreen.touchEnd();
+      await h.settle(page);
+      assert.equal(await page.evaluate(() => window.__down), 1, 'key downs for one held tap');
+    } finally {
+      await page.close();
+    }
+  });
+
+  // width, height: the viewport; the picture fills the width in portrait
+  // and the height beside the pad in landscape, in whole device pixels.
+  for (const [what, viewport, portrait] of [['portrait', PHONE, true], ['landscape', PHONE_LANDSCAPE, false]]) {
+    test(`${what}: the picture fills the room in whole device pixels, ${portrait ? 'with' : 'without'} the turn line`, async () => {
+      const page = await openPhone(env, viewport);
+      try {
+        const shown = await page.evaluate(() => {
+          const ratio = devicePixelRatio;
+          const c = document.getElementById('canvas').getBoundingClientRect();
+          const pad = document.getElementById('pad').getBoundingClientRect();
+          return {ratio, canvas: [c.left, c.top, c.width, c.height].map((v) => v * ratio),
+                  pad: [pad.left, pad.top, pad.right, pad.bottom], turn: !document.getElementById('turn').hidden,
+                  width: document.documentElement.clientWidth, height: innerHeight,
+                  rendering: getComputedStyle(document.getElementById('canvas')).imageRendering};
+        });
+        for (const v of shown.canvas) {
+          assert.ok(Math.abs(v - Math.round(v)) < 1e-3, `canvas edge off the device pixels: ${shown.canvas}`);
+        }
+        assert.equal(shown.rendering, 'pixelated');
+        assert.equal(shown.turn, portrait, 'the line suggesting to turn the device');
+        const [x, y, w, hgt] = shown.canvas.map(Math.round);
+        assert.ok(Math.abs(w / 640 - hgt / 480) < 0.01, `aspect kept: ${w}x${hgt}`);
+        // Readable: a 16-pixel cell at least 9 CSS pixels tall.
+        assert.ok((hgt / 30) / shown.ratio >= 9, `cells ${(hgt / 30 / shown.ratio).toFixed(1)} CSS px tall`);
+        assert.ok(x >= 0 && x + w <= shown.width * shown.ratio, 'the picture stays in the width');
+        if (portrait) {
+          // All the width but the margins and the border.
+          assert.ok(w >= 0.9 * shown.width * shown.ratio, `canvas ${w} of ${shown.width * shown.ratio} device px`);
+          assert.ok(shown.pad[1] >= (y + hgt) / shown.ratio, 'the pad is under the picture');
+        } else {
+          assert.ok(y + hgt <= shown.height * shown.ratio, 'the picture stays in the height');
+          assert.ok(shown.pad[0] >= (x + w) / shown.ratio, 'the pad is beside the picture');
+          assert.ok(shown.pad[2] <= shown.width, 'the pad stays in the width');
+        }
+      } finally {
+        await page.close();
+      }
+    });
+  }
+
+  test('a touch before any key brings the pad on a fine pointer; after a key it does not', async () => {
+    for (const [keyFirst, padExpected] of [[false, true], [true, false]]) {
+      const page = await h.openCalculator(env.browser, env.site);
+      try {
+        assert.equal(await page.evaluate(() => Boolean(document.getElementById('pad'))), false, 'pad at the start');
+        if (keyFirst) {
+          await h.typeScript(page, '<F9>');
+        }
+        await page.evaluate(() => window.dispatchEvent(new Event('touchstart')));
+        const padShown = await page.evaluate(() => Boolean(document.getElementById('pad')));
+        assert.equal(padShown, padExpected, keyFirst ? 'pad after a key, then a touch' : 'pad after a touch');
+      } finally {
+        await page.close();
+      }
+    }
+  });
+});

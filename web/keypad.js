@@ -1,0 +1,192 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// A key pad for touch screens: every key the calculator uses but the
+// characters, and a button that brings up the device's own keyboard for
+// those (digits, . - E, blanks, the field letters). Each key of the pad
+// becomes the key events a keyboard would send, handed to the canvas where
+// the program listens, so the program cannot tell them from typed keys
+// (only that a key held on the pad does not repeat).
+//
+// The pad appears on a screen whose main pointer is coarse, or once the
+// screen is touched before any key was pressed.
+'use strict';
+(function () {
+  const SHIFT_LEFT = {key: 'Shift', code: 'ShiftLeft', location: 1};
+  const ALT_LEFT = {key: 'Alt', code: 'AltLeft', location: 1};
+
+  // The pad, row by row: the key's name (also its data-key), its label and
+  // the key it stands for; null leaves a gap.
+  const rows = [
+    [['Esc', 'Esc', {key: 'Escape', code: 'Escape'}], ['F1', 'F1'], ['F2', 'F2'], ['F3', 'F3'], ['F4', 'F4'],
+     ['F5', 'F5'], ['A-x', 'Alt+X', {key: 'x', code: 'KeyX', alt: true}]],
+    [['F9', 'F9'], ['F10', 'F10'], ['F11', 'F11'], ['F12', 'F12'],
+     ['RShift', 'R Shift', {key: 'Shift', code: 'ShiftRight', location: 2, held: true}], 'keyboard'],
+    [['Ins', 'Ins', {key: 'Insert', code: 'Insert'}], ['Home', 'Home'], ['PgUp', 'PgUp', {key: 'PageUp', code: 'PageUp'}],
+     null, ['Up', '↑', {key: 'ArrowUp', code: 'ArrowUp'}], null, ['BS', '⌫', {key: 'Backspace', code: 'Backspace'}]],
+    [['Del', 'Del', {key: 'Delete', code: 'Delete'}], ['End', 'End'],
+     ['PgDn', 'PgDn', {key: 'PageDown', code: 'PageDown'}], ['Left', '←', {key: 'ArrowLeft', code: 'ArrowLeft'}],
+     ['Down', '↓', {key: 'ArrowDown', code: 'ArrowDown'}], ['Right', '→', {key: 'ArrowRight', code: 'ArrowRight'}],
+     ['Enter', 'Enter', {key: 'Enter', code: 'Enter'}]],
+  ];
+  const spoken = {Up: 'Up', Down: 'Down', Left: 'Left', Right: 'Right', BS: 'Backspace', RShift: 'Right Shift'};
+
+  // The US keyboard's key for a character the device's keyboard typed;
+  // a character on no key of it goes as text alone.
+  const punctuation = {'.': 'Period', '-': 'Minus', ' ': 'Space', ',': 'Comma', '/': 'Slash', ';': 'Semicolon',
+                       '=': 'Equal', "'": 'Quote', '[': 'BracketLeft', ']': 'BracketRight', '\\': 'Backslash',
+                       '`': 'Backquote'};
+  function keyOfCharacter(ch) {
+    if (/^[a-z]$/.test(ch)) return {key: ch, code: 'Key' + ch.toUpperCase()};
+    if (/^[A-Z]$/.test(ch)) return {key: ch, code: 'Key' + ch, shift: true};
+    if (/^[0-9]$/.test(ch)) return {key: ch, code: 'Digit' + ch};
+    return {key: ch, code: punctuation[ch] || ''};
+  }
+
+  function send(type, k, modifiers) {
+    const canvas = document.getElementById('canvas');
+    if (!canvas) return false;
+    const event = new KeyboardEvent(type, {
+      key: k.key, code: k.code, location: k.location || 0, repeat: false, bubbles: true, cancelable: true,
+      shiftKey: Boolean(modifiers.shift), altKey: Boolean(modifiers.alt), ctrlKey: Boolean(modifiers.ctrl),
+      metaKey: Boolean(modifiers.meta),
+    });
+    return !canvas.dispatchEvent(event);
+  }
+
+  // One key pressed and let go as a person would: the modifiers down
+  // first, the key down and up, the modifiers up.
+  function press(k) {
+    if (k.held) {
+      // A modifier alone: its own flag is set while it is down.
+      send('keydown', k, {shift: k.key === 'Shift'});
+      send('keyup', k, {});
+      return;
+    }
+    const modifiers = {};
+    if (k.alt) {
+      modifiers.alt = true;
+      send('keydown', ALT_LEFT, modifiers);
+    }
+    if (k.shift) {
+      modifiers.shift = true;
+      send('keydown', SHIFT_LEFT, modifiers);
+    }
+    send('keydown', k, modifiers);
+    send('keyup', k, modifiers);
+    if (k.shift) {
+      modifiers.shift = false;
+      send('keyup', SHIFT_LEFT, modifiers);
+    }
+    if (k.alt) send('keyup', ALT_LEFT, {});
+  }
+
+  function typeText(text) {
+    for (const ch of text) press(keyOfCharacter(ch));
+  }
+
+  let pad = null;
+  let input = null;
+
+  function build() {
+    pad = document.createElement('div');
+    pad.id = 'pad';
+    pad.setAttribute('role', 'group');
+    pad.setAttribute('aria-label', 'Keys');
+    for (const row of rows) {
+      for (const entry of row) {
+        if (entry === null) {
+          pad.appendChild(document.createElement('span'));
+          continue;
+        }
+        const button = document.createElement('button');
+        button.type = 'button';
+        button.tabIndex = -1;
+        if (entry === 'keyboard') {
+          button.id = 'pad-keyboard';
+          button.className = 'wide';
+          button.textContent = '⌨ 0-9 A-Z';
+          button.setAttribute('aria-label', 'Keyboard for digits and letters');
+          button.addEventListener('click', () => {
+            if (document.activeElement === input) input.blur();
+            else input.focus({preventScroll: true});
+          });
+        } else {
+          const [name, label, k] = entry;
+          button.dataset.key = name;
+          button.textContent = label;
+          if (spoken[name]) button.setAttribute('aria-label', spoken[name]);
+          const key = k || {key: name, code: name};
+          button.addEventListener('click', () => press(key));
+        }
+        pad.appendChild(button);
+      }
+    }
+    // The device's keyboard types into this field; what arrives is passed
+    // on as keys and the field emptied again.
+    input = document.createElement('input');
+    input.id = 'pad-input';
+    input.type = 'text';
+    input.setAttribute('autocomplete', 'off');
+    input.setAttribute('autocorrect', 'off');
+    input.setAttribute('autocapitalize', 'off');
+    input.setAttribute('spellcheck', 'false');
+    input.setAttribute('aria-label', 'Type digits and letters');
+    input.addEventListener('input', (e) => {
+      if (e.isComposing) return;
+      flushInput();
+    });
+    input.addEventListener('compositionend', flushInput);
+    // Keys of a real keyboard (and Enter or Backspace of the device's)
+    // reach this field as key events: they go on to the canvas as they are.
+    for (const type of ['keydown', 'keyup']) {
+      input.addEventListener(type, (e) => {
+        if (e.isComposing || e.key === 'Unidentified' || e.key === 'Process') return;
+        const prevented = send(type, {key: e.key, code: e.code, location: e.location},
+                               {shift: e.shiftKey, alt: e.altKey, ctrl: e.ctrlKey, meta: e.metaKey});
+        if (prevented) e.preventDefault();
+      });
+    }
+    pad.appendChild(input);
+    // A tap on the pad leaves the focus where it is (on the canvas, or on
+    // the field with the device's keyboard up).
+    pad.addEventListener('mousedown', (e) => {
+      e.preventDefault();
+      e.stopPropagation();
+    });
+    const frame = document.getElementById('frame');
+    frame.insertAdjacentElement('afterend', pad);
+  }
+
+  function flushInput() {
+    const text = input.value;
+    input.value = '';
+    if (text) typeText(text);
+  }
+
+  function show() {
+    if (pad) return;
+    build();
+    if (window.orbivexLayout) window.orbivexLayout.layOut();
+  }
+
+  function start() {
+    if (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) {
+      show();
+      return;
+    }
+    let keySeen = false;
+    const onKey = () => {
+      keySeen = true;
+      window.removeEventListener('keydown', onKey, true);
+    };
+    const onTouch = () => {
+      window.removeEventListener('touchstart', onTouch, true);
+      if (!keySeen) show();
+    };
+    window.addEventListener('keydown', onKey, true);
+    window.addEventListener('touchstart', onTouch, {capture: true, passive: true});
+  }
+
+  window.orbivexKeypad = {show, press, typeText};
+  if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', start);
+  else start();
+})();
