@@ -12,6 +12,8 @@
   const again = document.getElementById('again');
   const defaults = document.getElementById('defaults');
   const notice = document.getElementById('notice');
+  // Where the program keeps the station between visits.
+  const stationKey = 'orbivex-station';
 
   // The program reads its two colour words as the command line does:
   // decimal or $hex, 0..15, anything else ignored (an empty word too, which
@@ -50,8 +52,7 @@
   // Forget the kept station and start again from the built-in values.
   function startFromDefaults() {
     try {
-      // The program names the keys it keeps (the station) when it starts.
-      for (const key of window.Module.orbivexForgetKeys || []) window.localStorage.removeItem(key);
+      window.localStorage.removeItem(stationKey);
     } catch (e) {
       // No storage: there is nothing kept to forget.
     }

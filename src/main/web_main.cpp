@@ -38,7 +38,6 @@ constexpr const char* kRejectedStationKey = "orbivex-station-rejected";
 // starts from the defaults; the console says why.
 orbivex::InputSet storedStation(orbivex::Platform& platform) {
   using namespace orbivex;
-  forgetOnStartFromDefaults(kStationKey);
   const std::string text = loadStoredText(kStationKey);
   if (text.empty()) return {};
   std::string error;

@@ -35,7 +35,6 @@
 //                 so far and the room there is for it, in bytes
 //   moon          the last Moon answer: answers (a count), filled, lines
 //                 (one text) and stored (the five Moon inputs then in use)
-//   orbivexForgetKeys  the storage keys "Start from defaults" removes
 // Kept between visits, window.localStorage: the keys the program names.
 //
 // Every function catches what the browser may throw and answers as the C++
@@ -265,12 +264,6 @@ mergeInto(LibraryManager.library, {
     } catch (e) {
       HEAPU8[buffer] = 0;
     }
-  },
-
-  jsForgetOnDefaults: function (key) {
-    const keys = Module.orbivexForgetKeys || (Module.orbivexForgetKeys = []);
-    const name = UTF8ToString(key);
-    if (!keys.includes(name)) keys.push(name);
   },
 
   jsStore: function (key, text) {

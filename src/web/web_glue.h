@@ -34,7 +34,6 @@ void jsToneStop(double heldSeconds);
 int jsStoredLength(const char* key);
 void jsCopyStored(const char* key, char* buffer, int size);
 int jsStore(const char* key, const char* text);
-void jsForgetOnDefaults(const char* key);
 
 // The page's Moon request, its ephemeris and the answer shown.
 int jsMoonRequestLength(int which);

@@ -18,6 +18,4 @@ std::string loadStoredText(const std::string& key) {
 
 bool storeText(const std::string& key, const std::string& text) { return jsStore(key.c_str(), text.c_str()) != 0; }
 
-void forgetOnStartFromDefaults(const std::string& key) { jsForgetOnDefaults(key.c_str()); }
-
 }  // namespace orbivex

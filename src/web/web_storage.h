@@ -12,8 +12,5 @@ namespace orbivex {
 std::string loadStoredText(const std::string& key);
 // Keeps `text` under `key`; false when the browser refused.
 bool storeText(const std::string& key, const std::string& text);
-// Names `key` to the page as one its "Start from defaults" forgets, so that
-// the page need not know the program's keys.
-void forgetOnStartFromDefaults(const std::string& key);
 
 }  // namespace orbivex
