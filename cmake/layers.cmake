@@ -48,6 +48,7 @@ set(ORBIVEX_WEB_ONLY_FILES
 # that may include them (a regular expression on the text in <>).
 set(ORBIVEX_OWNED_HEADERS
   "^SDL[^/]*\\.h$|^SDL2/=sdl"
+  "^X11/=sdl"
   "^emscripten=web"
   "^libnova/=ephemeris"
   "^png\\.h$=pictures"

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "sdl/x11_errors.h"
+
 namespace orbivex {
 
 namespace {
@@ -46,6 +48,8 @@ std::uint32_t xrgb(std::uint8_t colour6) {
 bool SdlWindow::open(int scale, bool fullscreen, std::string& error, std::string& note) {
   close();
   note.clear();
+  // Where SDL may draw through X11, before it opens its connections.
+  if (const char* display = std::getenv("DISPLAY"); display && *display) filterX11ErrorsOfGoneWindows();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
     return false;
