@@ -45,9 +45,9 @@ target_link_options(orbivex PRIVATE
   -fexceptions
   "SHELL:--js-library ${WEB_GLUE}"
   # The program's waits block; asyncify lets them yield to the browser,
-  # saving the call stack of each wait. The most one saves is 432 bytes (the
+  # saving the call stack of each wait. The most one saves is 456 bytes (the
   # help viewer's waits, its export's tone included; a rejected entry's tone
-  # 412), measured by tests/web/asyncify.test.js, which also asks for 4x
+  # 408), measured by tests/web/asyncify.test.js, which also asks for 4x
   # room: 4096 bytes leave 9x.
   -sASYNCIFY
   -sASYNCIFY_IMPORTS=['jsSleep']
