@@ -44,31 +44,52 @@ ScriptEvent pressed(int u, const pckeys::Modifiers& m = {}) {
   return key(t.key.character, t.key.scan);
 }
 
-std::optional<ScriptEvent> namedKey(std::string_view name) {
-  using namespace shiftbits;
-  namespace usage = pckeys::usage;
-  // The grey keys by name, and the keypad keys they share their scan codes
-  // with (with Num Lock off: "k" before the name).
-  struct Grey {
-    std::string_view suffix;
-    int grey;
-    int keypad;
-  };
-  static constexpr Grey kGrey[] = {
-      {"Up", usage::kUp, usage::kKp1 + 7},         {"Down", usage::kDown, usage::kKp1 + 1},
-      {"Left", usage::kLeft, usage::kKp1 + 3},     {"Right", usage::kRight, usage::kKp1 + 5},
-      {"Home", usage::kHome, usage::kKp1 + 6},     {"End", usage::kEnd, usage::kKp1},
-      {"PgUp", usage::kPageUp, usage::kKp1 + 8},   {"PgDn", usage::kPageDown, usage::kKp1 + 2},
-      {"Ins", usage::kInsert, usage::kKp0},        {"Del", usage::kDelete, usage::kKpPeriod}};
-  if (name == "Enter") return pressed(usage::kEnter);
-  if (name == "Esc") return pressed(usage::kEscape);
-  if (name == "BS") return pressed(usage::kBackspace);
-  if (name == "Tab") return pressed(usage::kTab);
-  if (name == "lt") return key('<', pckeys::usKeystroke('<')->scan);
-  for (const Grey& g : kGrey) {
-    if (name == g.suffix) return pressed(g.grey);
-    if (name.size() == g.suffix.size() + 1 && name[0] == 'k' && name.substr(1) == g.suffix) return pressed(g.keypad);
+namespace usage = pckeys::usage;
+
+// The named keys: the fixed ones, the grey block, the keypad keys that share
+// its scan codes (with Num Lock off: "k" before the name), the shift keys and
+// those without a keystroke.
+constexpr ScriptKeyName kScriptKeyNames[] = {
+    {"Enter", usage::kEnter},        {"Esc", usage::kEscape},          {"BS", usage::kBackspace},
+    {"Tab", usage::kTab},            {"Up", usage::kUp},               {"Down", usage::kDown},
+    {"Left", usage::kLeft},          {"Right", usage::kRight},         {"Home", usage::kHome},
+    {"End", usage::kEnd},            {"PgUp", usage::kPageUp},         {"PgDn", usage::kPageDown},
+    {"Ins", usage::kInsert},         {"Del", usage::kDelete},          {"kUp", usage::kKp1 + 7},
+    {"kDown", usage::kKp1 + 1},      {"kLeft", usage::kKp1 + 3},       {"kRight", usage::kKp1 + 5},
+    {"kHome", usage::kKp1 + 6},      {"kEnd", usage::kKp1},            {"kPgUp", usage::kKp1 + 8},
+    {"kPgDn", usage::kKp1 + 2},      {"kIns", usage::kKp0},            {"kDel", usage::kKpPeriod},
+    {"RShift", usage::kRightShift},  {"LShift", usage::kLeftShift},    {"RCtrl", usage::kRightCtrl},
+    {"LCtrl", usage::kLeftCtrl},     {"RAlt", usage::kRightAlt},       {"LAlt", usage::kLeftAlt},
+    {"Caps", usage::kCapsLock},      {"Num", usage::kNumLock},         {"Scroll", usage::kScrollLock},
+    {"SysRq", usage::kPrintScreen, true},  // Alt turns Print Screen into SysReq
+    {"Win", usage::kLeftGui},        {"Menu", usage::kApplication},
+};
+
+// The event of one named key: a shift key (and SysReq) is held for a poll,
+// a key without a keystroke shows its controller byte, any other key is
+// the keystroke the table gives it.
+ScriptEvent eventOf(const ScriptKeyName& k) {
+  const pckeys::KeyRow& row = pckeys::keyRow(k.usage);
+  switch (row.group) {
+    case pckeys::KeyGroup::Shift:
+      return hold(row.heldBits);
+    case pckeys::KeyGroup::PrintScreen:
+      if (k.alt) return hold(row.heldBits);
+      break;
+    case pckeys::KeyGroup::Silent:
+      return controller(row.make);
+    default:
+      break;
   }
+  pckeys::Modifiers m;
+  m.leftAlt = k.alt;
+  return pressed(k.usage, m);
+}
+
+std::optional<ScriptEvent> namedKey(std::string_view name) {
+  for (const ScriptKeyName& k : kScriptKeyNames)
+    if (name == k.name) return eventOf(k);
+  if (name == "lt") return key('<', pckeys::usKeystroke('<')->scan);
   if (name.size() >= 2 && name[0] == 'F') {
     int n = 0;
     auto [p, ec] = std::from_chars(name.data() + 1, name.data() + name.size(), n);
@@ -80,18 +101,6 @@ std::optional<ScriptEvent> namedKey(std::string_view name) {
     const auto letter = static_cast<unsigned char>(std::tolower(static_cast<unsigned char>(name[2])));
     return pressed(pckeys::usKeyOf(letter)->usage, alt);
   }
-  if (name == "RShift") return hold(kRightShift);
-  if (name == "LShift") return hold(kLeftShift);
-  if (name == "RCtrl") return hold(kRightCtrl | kEitherCtrl);
-  if (name == "LCtrl") return hold(kLeftCtrl | kEitherCtrl);
-  if (name == "RAlt") return hold(kRightAlt | kEitherAlt);
-  if (name == "LAlt") return hold(kLeftAlt | kEitherAlt);
-  if (name == "Caps") return hold(kCapsHeld);
-  if (name == "Num") return hold(kNumHeld);
-  if (name == "Scroll") return hold(kScrollHeld);
-  if (name == "SysRq") return hold(kSysReqHeld);
-  if (name == "Win") return controller(controller::kLeftWindows);
-  if (name == "Menu") return controller(controller::kMenu);
   if (name.substr(0, 5) == "wait:") {
     std::uint32_t ms = 0;
     const char* first = name.data() + 5;
@@ -108,6 +117,8 @@ std::optional<ScriptEvent> namedKey(std::string_view name) {
 }
 
 }  // namespace
+
+std::span<const ScriptKeyName> scriptKeyNames() { return kScriptKeyNames; }
 
 KeyScript parseKeyScript(std::string_view text) {
   KeyScript script;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,19 @@ struct KeyScript {
   std::vector<ScriptEvent> events;
   std::string error;  // empty when the whole text was understood
 };
+
+// A key the notation names in angle brackets, as the physical key (its USB
+// HID usage) a person presses for it, with Alt held for `alt`. The event it
+// gives is that key's in the PC keyboard table: a keystroke, a held shift
+// state, or the controller byte of a key without a keystroke. Beside this
+// table the notation has patterns: <F1>..<F12>, <A-letter>, <lt> (the '<'
+// character) and <wait:ms>.
+struct ScriptKeyName {
+  std::string_view name;
+  int usage = 0;
+  bool alt = false;
+};
+std::span<const ScriptKeyName> scriptKeyNames();
 
 // Parses the notation; on the first unknown name or unclosed '<' the result
 // holds an error naming it and the events parsed so far must not be used.

@@ -126,9 +126,9 @@ constexpr std::array<KeyRow, usage::kCount> makeKeyTable() {
   held(usage::kSysReq, 0x54, kSysReqHeld);
 
   auto silent = [&](int u, std::uint8_t make) { t[u] = {KeyGroup::Silent, 0, make, 0, kNoScan, 0, kNoScan, kNoScan, 0}; };
-  silent(usage::kLeftGui, 0x5B);
+  silent(usage::kLeftGui, controller::kLeftWindows);
   silent(usage::kRightGui, 0x5C);
-  silent(usage::kApplication, 0x5D);
+  silent(usage::kApplication, controller::kMenu);
   silent(usage::kPower, 0x5E);
   silent(usage::kKpEquals, 0x59);
   silent(usage::kInternational2, 0x70);

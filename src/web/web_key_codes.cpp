@@ -11,14 +11,8 @@ namespace {
 
 namespace u = pckeys::usage;
 
-struct CodeUsage {
-  std::string_view code;
-  int usage;
-};
-
-// Keys whose names are not a letter or digit with a common prefix. Two
-// names stand for the same key in older browsers ("OSLeft" for "MetaLeft").
-constexpr CodeUsage kNamedKeys[] = {
+// Two names stand for the same key in older browsers ("OSLeft" for "MetaLeft").
+constexpr CodeUsage kNamedKeyTable[] = {
     {"Enter", u::kEnter},
     {"Escape", u::kEscape},
     {"Backspace", u::kBackspace},
@@ -88,6 +82,12 @@ constexpr CodeUsage kNamedKeys[] = {
     {"OSRight", u::kRightGui},
 };
 
+}  // namespace
+
+std::span<const CodeUsage> namedKeys() { return kNamedKeyTable; }
+
+namespace {
+
 constexpr bool startsWith(std::string_view s, std::string_view prefix) {
   return s.size() >= prefix.size() && s.substr(0, prefix.size()) == prefix;
 }
@@ -112,7 +112,7 @@ int usageOfCode(std::string_view code) {
   const int f = functionKeyNumber(code);
   if (f >= 1 && f <= 12) return u::kF1 + (f - 1);
   if (f >= 13 && f <= 24) return u::kF13 + (f - 13);
-  for (const CodeUsage& k : kNamedKeys)
+  for (const CodeUsage& k : kNamedKeyTable)
     if (k.code == code) return k.usage;
   return 0;
 }

@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <string>
 
 #include "platform/key_script.h"
 
@@ -45,6 +47,23 @@ TEST(KeyScript, NonKeystrokeEvents) {
   EXPECT_EQ(s.events[3].controllerByte, 0x5D);
   EXPECT_EQ(s.events[4].kind, ScriptEvent::Kind::Wait);
   EXPECT_EQ(s.events[4].millis, 250u);
+}
+
+// The browser tests type the named keys from this table: each name must be
+// unique and give exactly the one event the parser gives for it.
+TEST(KeyScript, EveryNamedKeyParsesToOneEvent) {
+  std::set<std::string_view> seen;
+  for (const ScriptKeyName& k : scriptKeyNames()) {
+    EXPECT_TRUE(seen.insert(k.name).second) << k.name << " twice";
+    const KeyScript s = parseKeyScript("<" + std::string(k.name) + ">");
+    ASSERT_TRUE(s.error.empty()) << k.name << ": " << s.error;
+    EXPECT_EQ(s.events.size(), 1u) << k.name;
+  }
+  const KeyScript s = parseKeyScript("<SysRq><Caps><RCtrl>");
+  ASSERT_EQ(s.events.size(), 3u);
+  EXPECT_EQ(s.events[0].shiftBits, shiftbits::kSysReqHeld);
+  EXPECT_EQ(s.events[1].shiftBits, shiftbits::kCapsHeld);
+  EXPECT_EQ(s.events[2].shiftBits, shiftbits::kRightCtrl | shiftbits::kEitherCtrl);
 }
 
 TEST(KeyScript, BadScriptsNameTheirFault) {

@@ -192,57 +192,60 @@ async function openCalculator(browser, site, query = '', options = {}) {
 
 // --------------------------------------------------------- typing scripts
 
-// DOM key names, codes and Windows virtual-key codes of a US keyboard.
-const shiftedDigits = ')!@#$%^&*(';
-const punctuation = {
-  '-': ['Minus', 189, '_'], '=': ['Equal', 187, '+'], '[': ['BracketLeft', 219, '{'],
-  ']': ['BracketRight', 221, '}'], ';': ['Semicolon', 186, ':'], "'": ['Quote', 222, '"'],
-  '`': ['Backquote', 192, '~'], '\\': ['Backslash', 220, '|'], ',': ['Comma', 188, '<'],
-  '.': ['Period', 190, '>'], '/': ['Slash', 191, '?'],
+// The keys to type come from the program's own tables, written by the
+// native build (tests/web/key_table.cpp): the US key and Shift state of
+// every printable character, and the key of every named key of the notation.
+const keyTablePath = process.env.ORBIVEX_KEY_TABLE || path.join(root, 'build-test', 'tests', 'web', 'key_table.json');
+let keyTableCache = null;
+function keyTable() {
+  if (!keyTableCache) keyTableCache = JSON.parse(fs.readFileSync(keyTablePath, 'utf8'));
+  return keyTableCache;
+}
+
+// Windows virtual-key codes, which Chromium's key events carry beside the
+// code: letters, digits and function keys follow a rule, the rest by code
+// (a keypad key with Num Lock off takes that of the key value it reports).
+const virtualKeys = {
+  Space: 32, Enter: 13, Escape: 27, Backspace: 8, Tab: 9, Minus: 189, Equal: 187, BracketLeft: 219,
+  BracketRight: 221, Semicolon: 186, Quote: 222, Backquote: 192, Backslash: 220, Comma: 188, Period: 190,
+  Slash: 191, ArrowUp: 38, ArrowDown: 40, ArrowLeft: 37, ArrowRight: 39, Home: 36, End: 35, PageUp: 33,
+  PageDown: 34, Insert: 45, Delete: 46, ShiftLeft: 16, ShiftRight: 16, ControlLeft: 17, ControlRight: 17,
+  AltLeft: 18, AltRight: 18, CapsLock: 20, NumLock: 144, ScrollLock: 145, MetaLeft: 91, ContextMenu: 93,
+  PrintScreen: 44,
 };
+
+function virtualKey(code, key) {
+  let m;
+  if ((m = /^Key([A-Z])$/.exec(code))) return m[1].charCodeAt(0);
+  if ((m = /^Digit(\d)$/.exec(code))) return 48 + Number(m[1]);
+  if ((m = /^F(\d+)$/.exec(code))) return 111 + Number(m[1]);
+  const vk = virtualKeys[code] !== undefined ? virtualKeys[code] : virtualKeys[key];
+  if (vk === undefined) throw new Error(`no virtual-key code for ${code}`);
+  return vk;
+}
+
+// The DOM key value and location of a key that types no character.
+function namedKey(code, key) {
+  const modifier = /^(Shift|Control|Alt|Meta)(Left|Right)$/.exec(code);
+  const value = key || (modifier ? modifier[1] : code);
+  const location = modifier ? (modifier[2] === 'Left' ? 1 : 2) : code.startsWith('Numpad') ? 3 : 0;
+  const press = {code, key: value, vk: virtualKey(code, value)};
+  if (location) press.location = location;
+  if (code === 'Enter') press.text = '\r';
+  return press;
+}
 
 const MOD_ALT = 1;
 const MOD_SHIFT = 8;
 
 // One physical key: code, key value, virtual-key code, text, location.
 function keyOfCharacter(ch) {
-  if (ch >= 'a' && ch <= 'z') {
-    return {code: 'Key' + ch.toUpperCase(), key: ch, vk: ch.toUpperCase().charCodeAt(0), text: ch};
-  }
-  if (ch >= 'A' && ch <= 'Z') {
-    return {code: 'Key' + ch, key: ch, vk: ch.charCodeAt(0), text: ch, shift: true};
-  }
-  if (ch >= '0' && ch <= '9') return {code: 'Digit' + ch, key: ch, vk: ch.charCodeAt(0), text: ch};
-  const digit = shiftedDigits.indexOf(ch);
-  if (digit >= 0) return {code: 'Digit' + digit, key: ch, vk: 48 + digit, text: ch, shift: true};
-  if (ch === ' ') return {code: 'Space', key: ' ', vk: 32, text: ' '};
-  for (const [plain, [code, vk, shifted]] of Object.entries(punctuation)) {
-    if (ch === plain) return {code, key: ch, vk, text: ch};
-    if (ch === shifted) return {code, key: ch, vk, text: ch, shift: true};
-  }
-  throw new Error(`no US key types ${JSON.stringify(ch)}`);
+  const entry = keyTable().characters[ch];
+  if (!entry) throw new Error(`no US key types ${JSON.stringify(ch)}`);
+  const press = {code: entry.code, key: ch, vk: virtualKey(entry.code, ch), text: ch};
+  if (entry.shift) press.shift = true;
+  return press;
 }
-
-const greyKeys = {
-  Up: ['ArrowUp', 38, 'Numpad8'], Down: ['ArrowDown', 40, 'Numpad2'], Left: ['ArrowLeft', 37, 'Numpad4'],
-  Right: ['ArrowRight', 39, 'Numpad6'], Home: ['Home', 36, 'Numpad7'], End: ['End', 35, 'Numpad1'],
-  PgUp: ['PageUp', 33, 'Numpad9'], PgDn: ['PageDown', 34, 'Numpad3'], Ins: ['Insert', 45, 'Numpad0'],
-  Del: ['Delete', 46, 'NumpadDecimal'],
-};
-
-const heldKeys = {
-  RShift: {code: 'ShiftRight', key: 'Shift', vk: 16, location: 2},
-  LShift: {code: 'ShiftLeft', key: 'Shift', vk: 16, location: 1},
-  RCtrl: {code: 'ControlRight', key: 'Control', vk: 17, location: 2},
-  LCtrl: {code: 'ControlLeft', key: 'Control', vk: 17, location: 1},
-  RAlt: {code: 'AltRight', key: 'Alt', vk: 18, location: 2},
-  LAlt: {code: 'AltLeft', key: 'Alt', vk: 18, location: 1},
-  Caps: {code: 'CapsLock', key: 'CapsLock', vk: 20},
-  Num: {code: 'NumLock', key: 'NumLock', vk: 144},
-  Scroll: {code: 'ScrollLock', key: 'ScrollLock', vk: 145},
-  Win: {code: 'MetaLeft', key: 'Meta', vk: 91, location: 1},
-  Menu: {code: 'ContextMenu', key: 'ContextMenu', vk: 93},
-};
 
 // The script as a list of actions: {press: key, alt?} or {wait: ms}.
 function parseScript(script) {
@@ -257,24 +260,18 @@ function parseScript(script) {
     if (end < 0) throw new Error(`unclosed < in ${script}`);
     const name = script.slice(i + 1, end);
     i = end;
+    const named = keyTable().names[name];
     let m;
-    if (name === 'Enter') actions.push({press: {code: 'Enter', key: 'Enter', vk: 13, text: '\r'}});
-    else if (name === 'Esc') actions.push({press: {code: 'Escape', key: 'Escape', vk: 27}});
-    else if (name === 'BS') actions.push({press: {code: 'Backspace', key: 'Backspace', vk: 8}});
-    else if (name === 'Tab') actions.push({press: {code: 'Tab', key: 'Tab', vk: 9}});
-    else if (name === 'lt') actions.push({press: keyOfCharacter('<')});
-    else if (greyKeys[name]) actions.push({press: {code: greyKeys[name][0], key: greyKeys[name][0], vk: greyKeys[name][1]}});
-    else if (name[0] === 'k' && greyKeys[name.slice(1)]) {
-      const [key, vk, code] = greyKeys[name.slice(1)];
-      actions.push({press: {code, key, vk, location: 3}});  // keypad, Num Lock off
-    } else if ((m = /^F([1-9]|1[0-2])$/.exec(name))) {
-      actions.push({press: {code: name, key: name, vk: 111 + Number(m[1])}});
-    } else if ((m = /^A-([A-Za-z])$/.exec(name))) {
+    if (named) {
+      const action = {press: namedKey(named.code, named.key)};
+      if (named.alt) action.alt = true;
+      actions.push(action);
+    } else if (name === 'lt') actions.push({press: keyOfCharacter('<')});
+    else if ((m = /^F([1-9]|1[0-2])$/.exec(name))) actions.push({press: namedKey(name)});
+    else if ((m = /^A-([A-Za-z])$/.exec(name))) {
       const letter = m[1].toLowerCase();
       actions.push({press: {...keyOfCharacter(letter), text: undefined}, alt: true});
-    } else if (heldKeys[name]) actions.push({press: heldKeys[name]});
-    else if (name === 'SysRq') actions.push({press: {code: 'PrintScreen', key: 'PrintScreen', vk: 44}, alt: true});
-    else if ((m = /^wait:(\d+)$/.exec(name))) actions.push({wait: Number(m[1])});
+    } else if ((m = /^wait:(\d+)$/.exec(name))) actions.push({wait: Number(m[1])});
     else throw new Error(`unknown key name <${name}>`);
   }
   return actions;
@@ -328,8 +325,8 @@ async function dispatch(page, type, key, modifiers) {
   });
 }
 
-const altKey = {code: 'AltLeft', key: 'Alt', vk: 18, location: 1};
-const shiftKey = {code: 'ShiftLeft', key: 'Shift', vk: 16, location: 1};
+const altKey = namedKey('AltLeft');
+const shiftKey = namedKey('ShiftLeft');
 
 // Presses one key as a person would: modifiers down first, the key down and
 // up, the modifiers up.

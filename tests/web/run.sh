@@ -4,7 +4,8 @@
 # package-lock.json goes into the build tree (build-web/node, never a global
 # install) and drives Debian's Chromium, and for the pictures and a set of
 # stations Debian's Firefox ESR too, against build-web/site, comparing with
-# the native build-test/orbivex. Both must have been built.
+# the native build-test/orbivex, typing keys from the key table the native
+# build writes (build-test/tests/web/key_table.json). Both must have been built.
 # ORBIVEX_BROWSERS=chromium (or firefox) limits those tests to one browser.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
