@@ -21,8 +21,8 @@
 #include "shell/options.h"
 #include "shell/run_report.h"
 #include "shell/station_file.h"
+#include "shell/start_inputs.h"
 #include "shell/station_io.h"
-#include "fields/field_names.h"
 #include "fields/input_set.h"
 #ifdef ORBIVEX_HAVE_EPHEMERIS
 #include <chrono>
@@ -141,22 +141,14 @@ std::string gatherStartInputs(const orbivex::Options& options, orbivex::InputSet
     return "this build has no Moon ephemeris (--moon, --at)";
 #endif
   }
-  // A dry run on a state of its own: a value the keyboard would refuse is
-  // found before the program shows anything.
+  const std::string source = options.station.empty() ? std::string("--moon") : stationName;
   FieldState fields;
-  try {
-    if (const auto refused = checkInputs(inputs, fields)) {
-      const std::string key(fieldName(refused->field).name);
-      const std::string source = options.station.empty() ? std::string("--moon") : stationName;
-      return source + ": key \"" + key + "\": " + exactNumberText(refused->value) + " is outside the limits " +
-             refused->limits;
-    }
-    // What the file alone gives: the values written back for every input
-    // the user leaves alone (never a --moon value).
-    if (station) checkInputs(station->station.inputs, fromFile);
-  } catch (const ArithmeticFault&) {
-    return (options.station.empty() ? std::string("--moon") : stationName) +
-           ": the values lead to an arithmetic fault";
+  if (const std::string problem = dryRunStartInputs(inputs, fields); !problem.empty()) return source + ": " + problem;
+  // What the file alone gives: the values written back for every input the
+  // user leaves alone (never a --moon value).
+  if (station) {
+    if (const std::string problem = dryRunStartInputs(station->station.inputs, fromFile); !problem.empty())
+      return source + ": " + problem;
   }
 #ifdef ORBIVEX_HAVE_EPHEMERIS
   if (view) std::cerr << "orbivex: --moon: " << dopplerComparison(*view, fields.fieldValues) << "\n";

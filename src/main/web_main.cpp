@@ -18,6 +18,7 @@
 #include "shell/calculator.h"
 #include "shell/exit_report.h"
 #include "shell/moon_inputs.h"
+#include "shell/start_inputs.h"
 #include "shell/station_file.h"
 
 namespace {
@@ -44,12 +45,7 @@ orbivex::InputSet storedStation(orbivex::Platform& platform) {
   std::optional<InputSet> inputs = parseStation(text, error);
   if (inputs) {
     FieldState fields;
-    try {
-      if (const auto refused = checkInputs(*inputs, fields))
-        error = "a value outside its limits " + refused->limits;
-    } catch (const ArithmeticFault&) {
-      error = "the values lead to an arithmetic fault";
-    }
+    error = dryRunStartInputs(*inputs, fields);
   }
   if (!error.empty()) {
     // The page keeps its station afresh from the first recalculation on; the
