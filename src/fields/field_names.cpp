@@ -2,6 +2,7 @@
 #include "fields/field_names.h"
 
 #include <array>
+#include <iterator>
 
 namespace orbivex {
 
@@ -90,28 +91,53 @@ FieldId pairedField(FieldId f) {
   }
 }
 
+namespace {
+
+// Each antenna type's name where the station files and the CSV trace write
+// it, and the word sentences say it with (Yagi is a name, so upper case).
+struct AntennaTypeNames {
+  AntennaType type;
+  std::string_view name;
+  std::string_view words;
+};
+constexpr AntennaTypeNames kAntennaTypes[] = {
+    {AntennaType::Dish, "dish", "dish"},
+    {AntennaType::Yagi, "yagi", "Yagi"},
+    {AntennaType::Other, "other", "other"},
+};
+
+const AntennaTypeNames* namesOf(AntennaType type) {
+  for (const AntennaTypeNames& t : kAntennaTypes)
+    if (t.type == type) return &t;
+  return nullptr;
+}
+
+}  // namespace
+
 std::string_view antennaTypeName(AntennaType type) {
-  switch (type) {
-    case AntennaType::Dish: return "dish";
-    case AntennaType::Yagi: return "yagi";
-    case AntennaType::Other: return "other";
-  }
-  return "";
+  const AntennaTypeNames* t = namesOf(type);
+  return t ? t->name : "";
 }
 
 std::string_view antennaTypeWords(AntennaType type) {
-  switch (type) {
-    case AntennaType::Dish: return "dish";
-    case AntennaType::Yagi: return "Yagi";
-    case AntennaType::Other: return "other";
-  }
-  return "";
+  const AntennaTypeNames* t = namesOf(type);
+  return t ? t->words : "";
 }
 
 std::optional<AntennaType> antennaTypeByName(std::string_view name) {
-  for (AntennaType t : {AntennaType::Dish, AntennaType::Yagi, AntennaType::Other})
-    if (antennaTypeName(t) == name) return t;
+  for (const AntennaTypeNames& t : kAntennaTypes)
+    if (t.name == name) return t.type;
   return std::nullopt;
+}
+
+std::string antennaTypeChoices() {
+  std::string out;
+  const std::size_t n = std::size(kAntennaTypes);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i > 0) out += i + 1 == n ? " or " : ", ";
+    out += "\"" + std::string(kAntennaTypes[i].name) + "\"";
+  }
+  return out;
 }
 
 }  // namespace orbivex

@@ -5,6 +5,7 @@
 // and the name said to a listener.
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "calc/field_values.h"
@@ -30,6 +31,8 @@ FieldId pairedField(FieldId f);
 // The names of the antenna types as the station files write them.
 std::string_view antennaTypeName(AntennaType type);
 std::optional<AntennaType> antennaTypeByName(std::string_view name);
+// Those names as a reader is told the choice: "dish", "yagi" or "other".
+std::string antennaTypeChoices();
 // ... and as they are said to a listener.
 std::string_view antennaTypeWords(AntennaType type);
 

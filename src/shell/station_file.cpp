@@ -178,12 +178,12 @@ std::optional<StationDocument> parseChecked(const std::string& text, std::string
     }
     if (key == "antennaType") {
       if (!v.is_string()) {
-        error = keyText(key) + ": a text expected (\"dish\", \"yagi\" or \"other\"), not " + shownValue(v);
+        error = keyText(key) + ": a text expected (" + antennaTypeChoices() + "), not " + shownValue(v);
         return std::nullopt;
       }
       const auto type = antennaTypeByName(v.get<std::string>());
       if (!type) {
-        error = keyText(key) + ": \"dish\", \"yagi\" or \"other\" expected, not " + shownValue(v);
+        error = keyText(key) + ": " + antennaTypeChoices() + " expected, not " + shownValue(v);
         return std::nullopt;
       }
       doc.inputs.antennaType = type;

@@ -51,8 +51,11 @@ TEST(FieldNames, AntennaTypeNamesLeadBackToTheirType) {
     const std::string_view name = antennaTypeName(t);
     EXPECT_FALSE(name.empty()) << static_cast<int>(t);
     EXPECT_EQ(antennaTypeByName(name), std::optional<AntennaType>(t)) << name;
+    EXPECT_FALSE(antennaTypeWords(t).empty()) << name;
   }
   EXPECT_FALSE(antennaTypeByName("").has_value());
+  // The choice a station file's reader is told lists every name once.
+  EXPECT_EQ(antennaTypeChoices(), "\"dish\", \"yagi\" or \"other\"");
 }
 
 }  // namespace
