@@ -20,6 +20,19 @@ std::string fixed(double v, int decimals) {
   return text;
 }
 
+// The limits a field starts with, those the Moon's values are held to.
+EntryLimits startLimits(FieldId f) {
+  const auto entry = static_cast<std::size_t>(limitsEntryFor(f));
+  return entryLimits(initialLimitsText[entry], limitsDigits(f));
+}
+
+// A limit in whole degrees with its sign: "-45", "+45".
+std::string signedDegrees(double v) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%+.0f", v);
+  return text;
+}
+
 // Beyond this the ephemeris is an extrapolation.
 constexpr double kAccurateDays = 100.0 * 365.25;
 
@@ -33,11 +46,11 @@ InputSet moonInputs(const MoonView& view, std::vector<std::string>& notes) {
     const char* what;
     const char* unit;
     int decimals;
-    const char* belowWhy;
-    const char* aboveWhy;
+    std::string belowWhy;
+    std::string aboveWhy;
   };
   const bool down = view.altitude < 0;
-  const char* setWhy =
+  const std::string setWhy =
       down ? "the Moon is below the horizon" : "the Moon is up but more than 90 degrees from the meridian";
   const Item items[] = {
       {kMoonDistance, view.distanceKm, "distance to the Moon", " km", 0,
@@ -45,27 +58,27 @@ InputSet moonInputs(const MoonView& view, std::vector<std::string>& notes) {
        "the Moon is farther from the station than the field's maximum"},
       {kLatitude, view.latitudeMagnitude, "station latitude", " deg", 3, "", ""},
       {kDeclination, view.declination, "Moon declination", " deg", 3,
-       "the declination is beyond the field's -45 degrees", "the declination is beyond the field's +45 degrees"},
+       "the declination is beyond the field's " + signedDegrees(startLimits(kDeclination).minimum) + " degrees",
+       "the declination is beyond the field's " + signedDegrees(startLimits(kDeclination).maximum) + " degrees"},
       {kHourAngle, view.hourAngle, "Moon hour angle", " deg", 2, setWhy, setWhy},
       {kMonthDay, view.dayOfLunarMonth, "lunar month day", " days", 2, "",
        "more days have passed since the last apogee than the field's maximum"},
   };
   InputSet inputs;
   for (const Item& item : items) {
-    const auto entry = static_cast<std::size_t>(limitsEntryFor(item.field));
-    const EntryLimits limits = entryLimits(initialLimitsText[entry], limitsDigits(item.field));
+    const EntryLimits limits = startLimits(item.field);
     double value = item.value;
-    const char* why = nullptr;
+    const std::string* why = nullptr;
     if (value < limits.minimum) {
       value = limits.minimum;
-      why = item.belowWhy;
+      why = &item.belowWhy;
     } else if (value > limits.maximum) {
       value = limits.maximum;
-      why = item.aboveWhy;
+      why = &item.aboveWhy;
     }
     if (why != nullptr)
       notes.push_back(std::string(item.what) + " limited to " + fixed(value, item.decimals) + item.unit +
-                      " (true value " + fixed(item.value, item.decimals) + item.unit + "): " + why);
+                      " (true value " + fixed(item.value, item.decimals) + item.unit + "): " + *why);
     inputs.values.push_back({item.field, value});
     if (item.field == field::kHourAngle && why == nullptr && down)
       notes.push_back("the Moon is below the horizon then (altitude " + fixed(view.altitude, 1) +

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "process.h"
+#include "shell/moon_inputs.h"
 #ifdef ORBIVEX_HAVE_EPHEMERIS
 #include "ephemeris/moon.h"
 #include "ephemeris/utc_time.h"
@@ -211,6 +212,32 @@ TEST(MoonOption, TimesFarFromNowCarryANote) {
   }
 }
 #endif
+
+// No Moon the ephemeris gives leaves the declination field's limits, so a
+// made-up view tries both ends: the value is held at the limit and the line
+// names the limit the field has.
+TEST(MoonOption, ADeclinationBeyondTheFieldNamesItsLimit) {
+  const struct {
+    double declination;
+    const char* held;
+    const char* cause;
+  } cases[] = {
+      {50.0, "Moon declination limited to 45.000 deg", "the declination is beyond the field's +45 degrees"},
+      {-50.0, "Moon declination limited to -45.000 deg", "the declination is beyond the field's -45 degrees"},
+  };
+  for (const auto& c : cases) {
+    MoonView view;
+    view.distanceKm = 380000.0;
+    view.altitude = 30.0;
+    view.declination = c.declination;
+    view.dayOfLunarMonth = 10.0;
+    std::vector<std::string> notes;
+    moonInputs(view, notes);
+    ASSERT_EQ(notes.size(), 1u) << c.declination;
+    EXPECT_NE(notes[0].find(c.held), std::string::npos) << notes[0];
+    EXPECT_NE(notes[0].find(c.cause), std::string::npos) << notes[0];
+  }
+}
 
 }  // namespace
 }  // namespace orbivex::testing
