@@ -78,6 +78,39 @@ foreach(page_path ${PAGE_FILES})
     DEPENDS ${page_path})
   list(APPEND PAGE_OUTPUTS ${ORBIVEX_SITE_DIR}/${page_file})
 endforeach()
+# The page's storage keys, from the one place the program names them: a
+# script that sets window.orbivexStorageKeys, loaded before page.js.
+set(STORAGE_KEYS_HEADER ${CMAKE_SOURCE_DIR}/src/main/page_storage.h)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${STORAGE_KEYS_HEADER})
+file(STRINGS ${STORAGE_KEYS_HEADER} storage_key_lines
+     REGEX "^inline constexpr const char\\* k[A-Za-z]+Key = \"[^\"]*\";$")
+set(storage_keys)
+foreach(line ${storage_key_lines})
+  string(REGEX REPLACE "^inline constexpr const char\\* k([A-Za-z])([A-Za-z]*Key) = (\"[^\"]*\");$" "\\1;\\2;\\3"
+         parts "${line}")
+  list(GET parts 0 first)
+  list(GET parts 1 rest)
+  list(GET parts 2 text)
+  string(TOLOWER ${first} first)
+  list(APPEND storage_keys "${first}${rest}: ${text}")
+endforeach()
+if(NOT storage_keys MATCHES "stationKey: ")
+  message(FATAL_ERROR "${STORAGE_KEYS_HEADER} names no kStationKey in the form the page's script is written from")
+endif()
+list(JOIN storage_keys ", " storage_keys)
+set(STORAGE_KEYS_JS ${CMAKE_BINARY_DIR}/page/storage_keys.js)
+file(CONFIGURE OUTPUT ${STORAGE_KEYS_JS} @ONLY CONTENT
+"// SPDX-License-Identifier: GPL-2.0-or-later
+// Written by the build from src/main/page_storage.h: the names under which
+// the program keeps things in the browser's local storage.
+'use strict';
+window.orbivexStorageKeys = Object.freeze({@storage_keys@});
+")
+add_custom_command(
+  OUTPUT ${ORBIVEX_SITE_DIR}/storage_keys.js
+  COMMAND ${CMAKE_COMMAND} -E copy ${STORAGE_KEYS_JS} ${ORBIVEX_SITE_DIR}/storage_keys.js
+  DEPENDS ${STORAGE_KEYS_JS})
+list(APPEND PAGE_OUTPUTS ${ORBIVEX_SITE_DIR}/storage_keys.js)
 # The page's Moon ephemeris: astronomy-engine for the Moon's direction, hour
 # angle and apsides, astronomia's ELP/MPP02 for its distance (both MIT
 # licence, kept at the head of each file), at the versions

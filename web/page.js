@@ -12,8 +12,9 @@
   const again = document.getElementById('again');
   const defaults = document.getElementById('defaults');
   const notice = document.getElementById('notice');
-  // Where the program keeps the station between visits.
-  const stationKey = 'orbivex-station';
+  // Where the program keeps the station between visits (storage_keys.js,
+  // written by the build from the program's own names).
+  const stationKey = window.orbivexStorageKeys.stationKey;
 
   // The program reads its two colour words as the command line does:
   // decimal or $hex, 0..15, anything else ignored (an empty word too, which

@@ -9,6 +9,7 @@
 
 #include "announce/announcer.h"
 #include "ephemeris/place.h"
+#include "main/page_storage.h"
 #include "ephemeris/utc_time.h"
 #include "platform/outside_text.h"
 #include "web/web_announce.h"
@@ -28,11 +29,6 @@ namespace {
 // ends the program through the exit report as run-time error
 // kExitUncaughtException, like every other run-time error, at a fixed
 // address.
-
-// The station the page keeps in its local storage, in the format of the
-// station files.
-constexpr const char* kStationKey = "orbivex-station";
-constexpr const char* kRejectedStationKey = "orbivex-station-rejected";
 
 // The stored station, checked as a station file is: one that does not load
 // (a damaged entry, a value out of its limits) is left out, and the page
