@@ -7,9 +7,11 @@
 namespace orbivex {
 namespace {
 
+using namespace field;
+
 FieldValues loadValuesAt(double freqMHz) {
   FieldValues fv = initialFieldValues;
-  fv[20] = freqMHz;
+  fv[kFrequency] = freqMHz;
   return fv;
 }
 
@@ -31,16 +33,16 @@ TEST(Antenna, SizeToGainMatchesKnownAntennas) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "type " << int(c.type) << " at " << c.freqMHz << " MHz, " << c.size << " m");
     FieldValues fv = loadValuesAt(c.freqMHz);
-    fv[17] = c.size;
-    fv[18] = c.size;
+    fv[kRxSize] = c.size;
+    fv[kTxSize] = c.size;
     sizeToGain(c.type, wavelengthFor(c.freqMHz), fv);
-    EXPECT_NEAR(fv[15], c.gain, c.gainTolerance);
-    EXPECT_EQ(fv[16], fv[15]);
+    EXPECT_NEAR(fv[kRxGain], c.gain, c.gainTolerance);
+    EXPECT_EQ(fv[kTxGain], fv[kRxGain]);
     if (c.type == AntennaType::Dish) {
-      EXPECT_NEAR(fv[40], c.beamwidth, c.beamTolerance);
-      EXPECT_EQ(fv[41], fv[40]);
+      EXPECT_NEAR(fv[kRxBeamwidth], c.beamwidth, c.beamTolerance);
+      EXPECT_EQ(fv[kTxBeamwidth], fv[kRxBeamwidth]);
     } else {
-      EXPECT_EQ(fv[40], initialFieldValues[40]) << "a Yagi has no size-derived beamwidth";
+      EXPECT_EQ(fv[kRxBeamwidth], initialFieldValues[kRxBeamwidth]) << "a Yagi has no size-derived beamwidth";
     }
   }
 }
@@ -60,15 +62,15 @@ TEST(Antenna, GainToSizeMatchesKnownAntennas) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "type " << int(c.type) << " at " << c.freqMHz << " MHz, " << c.gain << " dBi");
     FieldValues fv = loadValuesAt(c.freqMHz);
-    fv[15] = c.gain;
-    fv[16] = c.gain;
+    fv[kRxGain] = c.gain;
+    fv[kTxGain] = c.gain;
     const double wavelength = gainToSize(c.type, fv);
     EXPECT_DOUBLE_EQ(wavelength, 299.793 / c.freqMHz);
-    EXPECT_NEAR(fv[17], c.size, c.sizeTolerance);
-    EXPECT_EQ(fv[18], fv[17]);
+    EXPECT_NEAR(fv[kRxSize], c.size, c.sizeTolerance);
+    EXPECT_EQ(fv[kTxSize], fv[kRxSize]);
     if (c.type == AntennaType::Dish) {
-      EXPECT_NEAR(fv[40], 70 * wavelength / fv[17], 1e-12);
-      EXPECT_NEAR(fv[40], 16.199, 0.0005);
+      EXPECT_NEAR(fv[kRxBeamwidth], 70 * wavelength / fv[kRxSize], 1e-12);
+      EXPECT_NEAR(fv[kRxBeamwidth], 16.199, 0.0005);
     }
   }
 }
@@ -79,12 +81,12 @@ TEST(Antenna, GainAndSizeFormulasAreInverse) {
       for (double size : {0.7, 3.0, 42.0, 99.0}) {
         SCOPED_TRACE(::testing::Message() << "type " << int(type) << " at " << freq << " MHz, " << size << " m");
         FieldValues fv = loadValuesAt(freq);
-        fv[17] = size;
-        fv[18] = 2 * size;
+        fv[kRxSize] = size;
+        fv[kTxSize] = 2 * size;
         sizeToGain(type, wavelengthFor(freq), fv);
         gainToSize(type, fv);
-        EXPECT_NEAR(fv[17], size, size * 1e-12);
-        EXPECT_NEAR(fv[18], 2 * size, size * 1e-12);
+        EXPECT_NEAR(fv[kRxSize], size, size * 1e-12);
+        EXPECT_NEAR(fv[kTxSize], 2 * size, size * 1e-12);
       }
     }
   }
@@ -92,7 +94,7 @@ TEST(Antenna, GainAndSizeFormulasAreInverse) {
 
 TEST(Antenna, OtherTypeKeepsGainsAndSizes) {
   FieldValues fv = loadValuesAt(1296.0);
-  fv[17] = 3.0;
+  fv[kRxSize] = 3.0;
   const FieldValues before = fv;
   sizeToGain(AntennaType::Other, wavelengthFor(1296.0), fv);
   gainToSize(AntennaType::Other, fv);
@@ -150,11 +152,11 @@ TEST(Antenna, ClampLandsJustInsideTheRange) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.size);
     FieldValues fv = initialFieldValues;
-    fv[17] = c.size;
-    fv[18] = c.size;
+    fv[kRxSize] = c.size;
+    fv[kTxSize] = c.size;
     clampSizes(r, fv);
-    EXPECT_DOUBLE_EQ(fv[17], c.clamped);
-    EXPECT_DOUBLE_EQ(fv[18], c.clamped);
+    EXPECT_DOUBLE_EQ(fv[kRxSize], c.clamped);
+    EXPECT_DOUBLE_EQ(fv[kTxSize], c.clamped);
   }
 }
 

@@ -71,9 +71,14 @@ TEST(Cascade, NoiseFigureAndTemperatureFollowEachOtherInEveryStage) {
     double tolerance;
   };
   const Case cases[] = {
-      {4, 290.0, 3, 3.0103, 0.00005},    {8, 290.0, 7, 3.0103, 0.00005},    {12, 290.0, 11, 3.0103, 0.00005},
-      {3, 3.0, 4, 288.626, 0.0005},      {7, 3.0, 8, 288.626, 0.0005},      {11, 3.0, 12, 288.626, 0.0005},
-      {4, 99999.0, 3, 25.39, 0.005},     {3, 0.0, 4, 0.0, 0.0},
+      {field::kStage1NoiseTemp, 290.0, field::kStage1NoiseFigure, 3.0103, 0.00005},
+      {field::kStage2NoiseTemp, 290.0, field::kStage2NoiseFigure, 3.0103, 0.00005},
+      {field::kStage3NoiseTemp, 290.0, field::kStage3NoiseFigure, 3.0103, 0.00005},
+      {field::kStage1NoiseFigure, 3.0, field::kStage1NoiseTemp, 288.626, 0.0005},
+      {field::kStage2NoiseFigure, 3.0, field::kStage2NoiseTemp, 288.626, 0.0005},
+      {field::kStage3NoiseFigure, 3.0, field::kStage3NoiseTemp, 288.626, 0.0005},
+      {field::kStage1NoiseTemp, 99999.0, field::kStage1NoiseFigure, 25.39, 0.005},
+      {field::kStage1NoiseFigure, 0.0, field::kStage1NoiseTemp, 0.0, 0.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "field " << c.committed << " = " << c.value);
@@ -85,11 +90,11 @@ TEST(Cascade, NoiseFigureAndTemperatureFollowEachOtherInEveryStage) {
 
 TEST(Cascade, StageNoiseFactorFollowsWhicheverViewWasCommittedLast) {
   Chain chain;
-  chain.commit(3, 6.0);    // about 864.5 K
-  chain.commit(4, 290.0);  // back to 3.0103 dB
+  chain.commit(field::kStage1NoiseFigure, 6.0);  // about 864.5 K
+  chain.commit(field::kStage1NoiseTemp, 290.0);  // back to 3.0103 dB
   chain.recompute();
   EXPECT_NEAR(chain.cascade.cascadeNoiseFactor, 2.0, 1e-12);
-  EXPECT_NEAR(chain.field(3), 3.0103, 0.00005);
+  EXPECT_NEAR(chain.field(field::kStage1NoiseFigure), 3.0103, 0.00005);
 }
 
 TEST(Cascade, WorkedThreeStageExamples) {
@@ -97,9 +102,9 @@ TEST(Cascade, WorkedThreeStageExamples) {
     double lossCelsius;
     double antennaKelvin;
     double noiseFactor;
-    double figure25;
-    double temperature26;
-    double system27;
+    double cascadeFigure;
+    double cascadeTemp;
+    double systemTemp;
   };
   const Case cases[] = {
       {17.0, 290.0, 1.27826, 1.0662, 80.696, 370.696},
@@ -108,26 +113,26 @@ TEST(Cascade, WorkedThreeStageExamples) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "loss at " << c.lossCelsius << " C, antenna " << c.antennaKelvin << " K");
     Chain chain;
-    chain.commit(1, 0.5);
-    chain.commit(2, c.lossCelsius);
-    chain.commit(3, 0.5);
-    chain.commit(5, 20.0);
-    chain.commit(6, 1.0);
-    chain.commit(7, 3.0);
-    chain.commit(9, 15.0);
-    chain.commit(10, 2.0);
-    chain.commit(11, 6.0);
-    chain.commit(13, 10.0);
-    chain.commit(14, c.antennaKelvin);
+    chain.commit(field::kStage1Loss, 0.5);
+    chain.commit(field::kStage1LossCelsius, c.lossCelsius);
+    chain.commit(field::kStage1NoiseFigure, 0.5);
+    chain.commit(field::kStage1Gain, 20.0);
+    chain.commit(field::kStage2Loss, 1.0);
+    chain.commit(field::kStage2NoiseFigure, 3.0);
+    chain.commit(field::kStage2Gain, 15.0);
+    chain.commit(field::kStage3Loss, 2.0);
+    chain.commit(field::kStage3NoiseFigure, 6.0);
+    chain.commit(field::kStage3Gain, 10.0);
+    chain.commit(field::kAntennaTemp, c.antennaKelvin);
     chain.recompute();
     if (c.lossCelsius == 17.0) {
-      EXPECT_NEAR(1.0 / chain.cascade.linearValues[1], 1.12202, 0.000005);
+      EXPECT_NEAR(1.0 / chain.cascade.linearValues[field::kStage1Loss], 1.12202, 0.000005);
     }
     EXPECT_NEAR(chain.cascade.cascadeNoiseFactor, c.noiseFactor, 0.000005);
-    EXPECT_NEAR(chain.field(25), c.figure25, 0.00005);
-    EXPECT_NEAR(chain.field(26), c.temperature26, 0.0005);
-    EXPECT_NEAR(chain.field(27), c.system27, 0.0005);
-    EXPECT_NEAR(chain.field(37), 41.5, 1e-12);
+    EXPECT_NEAR(chain.field(field::kCascadeNoiseFigure), c.cascadeFigure, 0.00005);
+    EXPECT_NEAR(chain.field(field::kCascadeNoiseTemp), c.cascadeTemp, 0.0005);
+    EXPECT_NEAR(chain.field(field::kSystemTemp), c.systemTemp, 0.0005);
+    EXPECT_NEAR(chain.field(field::kOverallGain), 41.5, 1e-12);
   }
 }
 
@@ -135,21 +140,21 @@ TEST(Cascade, LossAtSeventeenCelsiusIsTheOrdinaryLossFactor) {
   for (double lossDb : {0.1, 0.5, 3.0, 25.0}) {
     SCOPED_TRACE(lossDb);
     Chain chain;
-    chain.commit(1, lossDb);
+    chain.commit(field::kStage1Loss, lossDb);
     chain.recompute();
-    EXPECT_NEAR(chain.cascade.linearValues[1], std::pow(10.0, -lossDb / 10), 1e-15);
+    EXPECT_NEAR(chain.cascade.linearValues[field::kStage1Loss], std::pow(10.0, -lossDb / 10), 1e-15);
   }
 }
 
 TEST(Cascade, LossAtAbsoluteZeroAddsNothing) {
   Chain chain;
-  chain.commit(1, 10.0);
-  chain.commit(2, -273.0);
-  chain.commit(3, 2.0);
-  chain.commit(7, 6.0);
-  chain.commit(9, 10.0);
+  chain.commit(field::kStage1Loss, 10.0);
+  chain.commit(field::kStage1LossCelsius, -273.0);
+  chain.commit(field::kStage1NoiseFigure, 2.0);
+  chain.commit(field::kStage2NoiseFigure, 6.0);
+  chain.commit(field::kStage2Gain, 10.0);
   chain.recompute();
-  EXPECT_EQ(chain.cascade.linearValues[1], 1.0);
+  EXPECT_EQ(chain.cascade.linearValues[field::kStage1Loss], 1.0);
   // Only the stage-2 term adds, unattenuated by the stage-1 loss.
   const double expected = std::pow(10.0, 0.2) + (std::pow(10.0, 0.6) - 1.0);
   EXPECT_NEAR(chain.cascade.cascadeNoiseFactor, expected, 1e-14);
@@ -163,8 +168,9 @@ TEST(Cascade, TransmitterPowerInDbmAndWatts) {
     double expected;
   };
   const Case cases[] = {
-      {22, 1.0, 21, 30.000001}, {21, 40.0, 22, 10.0}, {22, 0.001, 21, 0.000001}, {21, 110.0, 22, 1e8},
-      {21, 0.0, 22, 0.001},
+      {field::kPowerWatts, 1.0, field::kPowerDbm, 30.000001},  {field::kPowerDbm, 40.0, field::kPowerWatts, 10.0},
+      {field::kPowerWatts, 0.001, field::kPowerDbm, 0.000001}, {field::kPowerDbm, 110.0, field::kPowerWatts, 1e8},
+      {field::kPowerDbm, 0.0, field::kPowerWatts, 0.001},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "field " << c.committed << " = " << c.value);
@@ -176,16 +182,16 @@ TEST(Cascade, TransmitterPowerInDbmAndWatts) {
 
 TEST(Cascade, ThirdStageGainChangesOnlyTheOverallGain) {
   Chain before;
-  before.commit(11, 6.0);
-  before.commit(10, 2.0);
+  before.commit(field::kStage3NoiseFigure, 6.0);
+  before.commit(field::kStage3Loss, 2.0);
   before.recompute();
   Chain after = before;
-  after.commit(13, 30.0);
+  after.commit(field::kStage3Gain, 30.0);
   after.recompute();
   EXPECT_EQ(after.cascade.cascadeNoiseFactor, before.cascade.cascadeNoiseFactor);
-  EXPECT_EQ(after.field(25), before.field(25));
-  EXPECT_EQ(after.field(26), before.field(26));
-  EXPECT_DOUBLE_EQ(after.field(37) - before.field(37), 30.0);
+  EXPECT_EQ(after.field(field::kCascadeNoiseFigure), before.field(field::kCascadeNoiseFigure));
+  EXPECT_EQ(after.field(field::kCascadeNoiseTemp), before.field(field::kCascadeNoiseTemp));
+  EXPECT_DOUBLE_EQ(after.field(field::kOverallGain) - before.field(field::kOverallGain), 30.0);
 }
 
 }  // namespace

@@ -10,20 +10,22 @@
 namespace orbivex {
 namespace {
 
+using namespace field;
+
 // The load values with the results a first recalculation puts into the
 // fields that the link steps read.
 FieldValues startUpInputs() {
   FieldValues fv = initialFieldValues;
-  fv[27] = 290.0;  // antenna 290 K plus a noiseless receiver
+  fv[kSystemTemp] = 290.0;  // antenna 290 K plus a noiseless receiver
   return fv;
 }
 
 // Gain of a 3 m dish at 10368 MHz (47.722 dBi), to full precision.
 double threeMetreDishGainAt10368() {
   FieldValues fv = initialFieldValues;
-  fv[17] = 3.0;
+  fv[kRxSize] = 3.0;
   sizeToGain(AntennaType::Dish, wavelengthFor(10368.0), fv);
-  return fv[15];
+  return fv[kRxGain];
 }
 
 TEST(FarField, DistanceOfTheLargerAntenna) {
@@ -31,8 +33,8 @@ TEST(FarField, DistanceOfTheLargerAntenna) {
   ASSERT_NEAR(dish3m, 47.722, 0.0005);
   struct Case {
     double freqMHz;
-    double gain15;
-    double gain16;
+    double rxGain;
+    double txGain;
     double distance;
     double tolerance;
   };
@@ -44,10 +46,10 @@ TEST(FarField, DistanceOfTheLargerAntenna) {
       {1296.0, 0.0, 0.0, 0.001, 0.0},  // raised to the floor
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.freqMHz << " MHz, gains " << c.gain15 << " and " << c.gain16);
+    SCOPED_TRACE(::testing::Message() << c.freqMHz << " MHz, gains " << c.rxGain << " and " << c.txGain);
     FieldValues fv = startUpInputs();
-    fv[15] = c.gain15;
-    fv[16] = c.gain16;
+    fv[kRxGain] = c.rxGain;
+    fv[kTxGain] = c.txGain;
     EXPECT_NEAR(farFieldDistance(fv, wavelengthFor(c.freqMHz)), c.distance, c.tolerance);
   }
 }
@@ -56,30 +58,30 @@ TEST(LineOfSight, TenfoldBandwidthCostsTenDecibels) {
   FieldValues narrow = startUpInputs();
   computeLineOfSight(narrow);
   FieldValues wide = startUpInputs();
-  wide[19] = 10 * narrow[19];
+  wide[kBandwidth] = 10 * narrow[kBandwidth];
   computeLineOfSight(wide);
-  EXPECT_NEAR(wide[28] - narrow[28], 10.0, 1e-12);
-  EXPECT_NEAR(wide[30] - narrow[30], -10.0, 1e-12);
-  EXPECT_NEAR(narrow[29] / wide[29], std::sqrt(10.0), 1e-12);
-  EXPECT_NEAR(wide[36] / narrow[36], std::sqrt(10.0), 1e-12);
-  EXPECT_EQ(wide[31], narrow[31]) << "the received signal does not depend on the bandwidth";
+  EXPECT_NEAR(wide[kMds] - narrow[kMds], 10.0, 1e-12);
+  EXPECT_NEAR(wide[kPathSnr] - narrow[kPathSnr], -10.0, 1e-12);
+  EXPECT_NEAR(narrow[kRangeFor10dB] / wide[kRangeFor10dB], std::sqrt(10.0), 1e-12);
+  EXPECT_NEAR(wide[kMdsVolts] / narrow[kMdsVolts], std::sqrt(10.0), 1e-12);
+  EXPECT_EQ(wide[kPathSignal], narrow[kPathSignal]) << "the received signal does not depend on the bandwidth";
 }
 
 TEST(LineOfSight, SnrIsSignalOverMdsEvenAboveZeroDbm) {
   FieldValues fv = startUpInputs();
-  fv[27] = 1e20;
-  fv[19] = 1e8;
+  fv[kSystemTemp] = 1e20;
+  fv[kBandwidth] = 1e8;
   computeLineOfSight(fv);
-  EXPECT_GT(fv[28], 0.0);
-  EXPECT_DOUBLE_EQ(fv[30], fv[31] - fv[28]);
+  EXPECT_GT(fv[kMds], 0.0);
+  EXPECT_DOUBLE_EQ(fv[kPathSnr], fv[kPathSignal] - fv[kMds]);
 }
 
 TEST(LineOfSight, VoltagesAreAcrossFiftyOhms) {
   FieldValues fv = startUpInputs();
-  fv[23] = 1.0;
+  fv[kPathDistance] = 1.0;
   computeLineOfSight(fv);
-  for (FieldId dbmField : {28, 31}) {
-    const FieldId voltField = dbmField == 28 ? 36 : 38;
+  for (FieldId dbmField : {kMds, kPathSignal}) {
+    const FieldId voltField = dbmField == kMds ? kMdsVolts : kPathSignalVolts;
     SCOPED_TRACE(voltField);
     const double watts = std::pow(10.0, fv[dbmField] / 10) / 1000;
     EXPECT_NEAR(fv[voltField], std::sqrt(watts * 50), fv[voltField] * 1e-12);
@@ -120,12 +122,12 @@ TEST(Eme, MoonNoiseFollowsTheReceivingBeamwidth) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.beamwidth);
     FieldValues fv = startUpInputs();
-    fv[40] = c.beamwidth;
+    fv[kRxBeamwidth] = c.beamwidth;
     double moon = -1.0;
     computeEme(AntennaType::Dish, fv, moon);
     EXPECT_NEAR(moon, c.moonKelvin, c.tolerance);
-    EXPECT_EQ(fv[40], c.beamwidth) << "a dish keeps the beamwidth of its size";
-    EXPECT_NEAR(fv[35], 10 * std::log10(moon / 290.0 + 1), 1e-12);
+    EXPECT_EQ(fv[kRxBeamwidth], c.beamwidth) << "a dish keeps the beamwidth of its size";
+    EXPECT_NEAR(fv[kMoonNoiseLoss], 10 * std::log10(moon / 290.0 + 1), 1e-12);
   }
 }
 
@@ -137,21 +139,21 @@ TEST(Eme, ABeamNarrowerThanTheMoonSeesExactly225K) {
     // Yagi and other take the beamwidth from the gain: b = sqrt(38000 / 10^(g/10)).
     for (AntennaType type : {AntennaType::Yagi, AntennaType::Other}) {
       FieldValues fv = startUpInputs();
-      fv[15] = 10 * std::log10(38000 / (beam * beam));
+      fv[kRxGain] = 10 * std::log10(38000 / (beam * beam));
       double moon = -1.0;
       computeEme(type, fv, moon);
-      EXPECT_NEAR(fv[40], beam, 1e-9);
+      EXPECT_NEAR(fv[kRxBeamwidth], beam, 1e-9);
       EXPECT_EQ(moon, 225.0) << "type " << int(type);
     }
     FieldValues fv = startUpInputs();
-    fv[40] = beam;
+    fv[kRxBeamwidth] = beam;
     double moon = -1.0;
     computeEme(AntennaType::Dish, fv, moon);
     EXPECT_EQ(moon, 225.0) << "dish";
   }
   // Just outside, the Moon no longer fills the beam.
   FieldValues fv = startUpInputs();
-  fv[40] = 0.521;
+  fv[kRxBeamwidth] = 0.521;
   double moon = -1.0;
   computeEme(AntennaType::Dish, fv, moon);
   EXPECT_NEAR(moon, 225.0 * (0.52 / 0.521) * (0.52 / 0.521), 1e-9);
@@ -161,27 +163,27 @@ TEST(Eme, YagiBeamwidthIsRecomputedFromItsGain) {
   for (AntennaType type : {AntennaType::Yagi, AntennaType::Other}) {
     SCOPED_TRACE(int(type));
     FieldValues fv = startUpInputs();
-    fv[20] = 144.0;
-    fv[15] = 14.538;
+    fv[kFrequency] = 144.0;
+    fv[kRxGain] = 14.538;
     double moon = -1.0;
     computeEme(type, fv, moon);
-    EXPECT_NEAR(fv[40], 36.559, 0.0005);
+    EXPECT_NEAR(fv[kRxBeamwidth], 36.559, 0.0005);
     EXPECT_EQ(moon, 0.0001);
-    EXPECT_NEAR(fv[35], 0.0, 2e-6);
+    EXPECT_NEAR(fv[kMoonNoiseLoss], 0.0, 2e-6);
   }
 }
 
 TEST(Eme, FartherMoonLosesTwoPointTwoDecibels) {
   FieldValues nearMoon = startUpInputs();
-  nearMoon[24] = 358320.0;
+  nearMoon[kMoonDistance] = 358320.0;
   FieldValues farMoon = startUpInputs();
-  farMoon[24] = 407160.0;
+  farMoon[kMoonDistance] = 407160.0;
   double moon = 0.0;
   computeEme(AntennaType::Dish, nearMoon, moon);
   computeEme(AntennaType::Dish, farMoon, moon);
-  EXPECT_NEAR(nearMoon[33] - farMoon[33], 2.22, 0.005);
-  EXPECT_NEAR(nearMoon[34] - farMoon[34], 2.22, 0.005);
-  EXPECT_NEAR(nearMoon[33] - farMoon[33], 40 * std::log10(407160.0 / 358320.0), 1e-9);
+  EXPECT_NEAR(nearMoon[kEmePathLoss] - farMoon[kEmePathLoss], 2.22, 0.005);
+  EXPECT_NEAR(nearMoon[kEmeSignal] - farMoon[kEmeSignal], 2.22, 0.005);
+  EXPECT_NEAR(nearMoon[kEmePathLoss] - farMoon[kEmePathLoss], 40 * std::log10(407160.0 / 358320.0), 1e-9);
 }
 
 }  // namespace

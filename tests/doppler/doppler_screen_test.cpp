@@ -23,6 +23,8 @@
 namespace orbivex {
 namespace {
 
+using namespace field;
+
 // A picture with its glyph table, as the program has it after start-up.
 struct Screen {
   Screen() : display(platform) {
@@ -45,18 +47,18 @@ struct Screen {
 class DopplerScreenTest : public ::testing::Test {
  protected:
   DopplerScreenTest() {
-    shared.currentField = 21;
+    shared.currentField = kPowerDbm;
     setFrequency(1296);
   }
   void setFrequency(double mhz) {
-    fields.fieldValues[20] = mhz;
+    fields.fieldValues[kFrequency] = mhz;
     calc.wavelength = wavelengthFor(mhz);
   }
   void setInputs(double latitude, double declination, double hourAngle, double day) {
-    fields.fieldValues[42] = latitude;
-    fields.fieldValues[43] = declination;
-    fields.fieldValues[44] = hourAngle;
-    fields.fieldValues[45] = day;
+    fields.fieldValues[kLatitude] = latitude;
+    fields.fieldValues[kDeclination] = declination;
+    fields.fieldValues[kHourAngle] = hourAngle;
+    fields.fieldValues[kMonthDay] = day;
   }
   orbivex::DopplerScreen doppler() { return {screen.display, fields, calc, shared, monitor}; }
   void open() { doppler().open(); }
@@ -99,8 +101,8 @@ TEST_F(DopplerScreenTest, ShiftsAtTwelveNinetySixMegahertz) {
     open();
     const std::string inputs = std::to_string(c.latitude) + ", " + std::to_string(c.declination) + ", " +
                                std::to_string(c.hourAngle) + ", " + std::to_string(c.day);
-    EXPECT_NEAR(value(46), c.raw, 0.005) << "raw shift for " << inputs;
-    EXPECT_NEAR(value(47), c.correction, 0.005) << "correction for " << inputs;
+    EXPECT_NEAR(value(kRawShift), c.raw, 0.005) << "raw shift for " << inputs;
+    EXPECT_NEAR(value(kCorrection), c.correction, 0.005) << "correction for " << inputs;
     EXPECT_EQ(screen.cells(57, 7, 6), c.rawText) << inputs;
     EXPECT_EQ(screen.cells(57, 8, 6), c.correctionText) << inputs;
     EXPECT_EQ(screen.cells(57, 9, 6), c.sumText) << inputs;
@@ -109,7 +111,7 @@ TEST_F(DopplerScreenTest, ShiftsAtTwelveNinetySixMegahertz) {
   // An hour angle of exactly 0 gives exactly no shift.
   setInputs(45, 0, 0, 0);
   open();
-  EXPECT_EQ(value(46), 0.0);
+  EXPECT_EQ(value(kRawShift), 0.0);
 }
 
 struct FrequencyCase {
@@ -159,7 +161,7 @@ TEST_F(DopplerScreenTest, LatitudeNinetyGivesATinyNegativeShift) {
   open();
   // 90 / 57.295779513 is a little more than a right angle: the cosine of
   // the latitude is about -2.1e-11, not zero.
-  EXPECT_NEAR(value(46), -6.5419067e-9, 1e-12);
+  EXPECT_NEAR(value(kRawShift), -6.5419067e-9, 1e-12);
   EXPECT_EQ(screen.cells(57, 7, 6), "-0.000");
   EXPECT_EQ(tones(), 0u);
 }
@@ -169,7 +171,7 @@ TEST_F(DopplerScreenTest, SevenCharacterResultsAreShownWhole) {
   setFrequency(50000);
   setInputs(0, 0, -90, 0);
   open();
-  EXPECT_NEAR(value(46), -154439.897, 0.001);
+  EXPECT_NEAR(value(kRawShift), -154439.897, 0.001);
   EXPECT_EQ(screen.cells(57, 7, 9), "-154440Hz") << "seven characters reach up to the unit";
   EXPECT_EQ(screen.cells(57, 9, 9), "-154440Hz");
 }
@@ -199,9 +201,9 @@ TEST_F(DopplerScreenTest, DrawsItsLabelsBarAndExplanations) {
 
 TEST_F(DopplerScreenTest, OpeningSetsTheSharedState) {
   open();
-  EXPECT_EQ(shared.currentField, 42);
-  EXPECT_EQ(shared.lastShownField, 43);
-  EXPECT_EQ(shared.savedMainField, 21);
+  EXPECT_EQ(shared.currentField, kLatitude);
+  EXPECT_EQ(shared.lastShownField, kDeclination);
+  EXPECT_EQ(shared.savedMainField, kPowerDbm);
   EXPECT_TRUE(shared.dopplerActive);
   EXPECT_TRUE(shared.entryPending) << "the commit's read-back leaves the entry pending";
 }
@@ -209,7 +211,7 @@ TEST_F(DopplerScreenTest, OpeningSetsTheSharedState) {
 TEST_F(DopplerScreenTest, OpeningStoresTheLatitudeAsDisplayed) {
   setInputs(45.123456, 0, 45, 0);
   open();
-  EXPECT_EQ(value(42), 45.12);
+  EXPECT_EQ(value(kLatitude), 45.12);
   EXPECT_EQ(tones(), 0u);
 }
 
@@ -222,12 +224,13 @@ struct EntryCase {
 
 TEST_F(DopplerScreenTest, EntriesAreCheckedAgainstTheirLimits) {
   const EntryCase cases[] = {
-      {42, "0", true, 0},       {42, "90", true, 90},     {42, "91", false, 45},      {42, "-1", false, 45},
-      {42, "90.01", false, 45}, {43, "-45", true, -45},   {43, "45", true, 45},       {43, "-45.1", false, 0},
-      {43, "46", false, 0},     {44, "-90", true, -90},   {44, "90", true, 90},       {44, "95", false, 45},
-      {44, "-91", false, 45},   {45, "0", true, 0},       {45, "27.32", true, 27.32}, {45, "28", false, 0},
-      {45, "27.33", false, 0},  {42, "1.2.3", false, 45}, {42, "", false, 45},        {44, "1E1", true, 10},
-      {43, "12 5", false, 0},
+      {kLatitude, "0", true, 0},      {kLatitude, "90", true, 90},       {kLatitude, "91", false, 45},
+      {kLatitude, "-1", false, 45},   {kLatitude, "90.01", false, 45},   {kDeclination, "-45", true, -45},
+      {kDeclination, "45", true, 45}, {kDeclination, "-45.1", false, 0}, {kDeclination, "46", false, 0},
+      {kHourAngle, "-90", true, -90}, {kHourAngle, "90", true, 90},      {kHourAngle, "95", false, 45},
+      {kHourAngle, "-91", false, 45}, {kMonthDay, "0", true, 0},         {kMonthDay, "27.32", true, 27.32},
+      {kMonthDay, "28", false, 0},    {kMonthDay, "27.33", false, 0},    {kLatitude, "1.2.3", false, 45},
+      {kLatitude, "", false, 45},     {kHourAngle, "1E1", true, 10},     {kDeclination, "12 5", false, 0},
   };
   for (const EntryCase& c : cases) {
     fields = FieldState{};
@@ -247,16 +250,16 @@ TEST_F(DopplerScreenTest, EntriesAreCheckedAgainstTheirLimits) {
 
 TEST_F(DopplerScreenTest, ACommitRecomputesTheResults) {
   open();
-  type(44, "-90");
-  EXPECT_NEAR(value(46), -2830.61, 0.005);
+  type(kHourAngle, "-90");
+  EXPECT_NEAR(value(kRawShift), -2830.61, 0.005);
   EXPECT_EQ(screen.cells(57, 7, 6), " -2831");
   // The latitude, no longer current, is orange again; the hour angle white.
   EXPECT_EQ(screen.colours(25, 7, 6), (1u << 0) | (1u << 4));
   EXPECT_EQ(screen.colours(25, 9, 6), (1u << 0) | (1u << 15));
   // A rejected day still recomputes from the stored inputs.
-  type(45, "28");
-  EXPECT_NEAR(value(46), -2830.61, 0.005);
-  EXPECT_EQ(value(47), 0.0);
+  type(kMonthDay, "28");
+  EXPECT_NEAR(value(kRawShift), -2830.61, 0.005);
+  EXPECT_EQ(value(kCorrection), 0.0);
   EXPECT_EQ(tones(), 1u);
 }
 
@@ -282,7 +285,7 @@ TEST(DopplerSession, OpensFromTheMainScreenAndTakesTypedEntries) {
     EXPECT_EQ(calculator.run({}), 0) << c.keys;
     EXPECT_TRUE(calculator.navigation().dopplerActive) << c.keys;
     EXPECT_EQ(platform.tones().size(), c.tones) << c.keys;
-    EXPECT_EQ(calculator.fields().fieldValues[42], c.latitude) << c.keys;
+    EXPECT_EQ(calculator.fields().fieldValues[kLatitude], c.latitude) << c.keys;
     std::string raw;
     for (int col = 57; col < 63; ++col) {
       const std::uint8_t ch = platform.vga().characterAt(col, 7);

@@ -42,18 +42,21 @@ TEST(FieldTable, PositionsAndLoadValuesOfEveryField) {
 }
 
 TEST(FieldTable, MainScreenFieldsNeverOverlap) {
-  // Six cells per field, and the unit text after 19, 22, 36, 38 and 39.
+  // Six cells per field, and the unit text after the bandwidth, the power in
+  // watts and the three voltages.
   auto width = [](FieldId f) {
-    if (f == 19) return 6 + static_cast<int>(bandwidthUnitText[4].size());
-    if (f == 22) return 6 + static_cast<int>(powerUnitText[4].size());
-    if (f == 36 || f == 38 || f == 39) return 6 + static_cast<int>(voltageUnitText[4].size());
+    using namespace field;
+    if (f == kBandwidth) return 6 + static_cast<int>(bandwidthUnitText[4].size());
+    if (f == kPowerWatts) return 6 + static_cast<int>(powerUnitText[4].size());
+    if (f == kMdsVolts || f == kPathSignalVolts || f == kEmeSignalVolts)
+      return 6 + static_cast<int>(voltageUnitText[4].size());
     return 6;
   };
-  for (FieldId a = 1; a <= 41; ++a) {
+  for (FieldId a = field::kFirstField; a <= field::kTxBeamwidth; ++a) {
     const auto ia = static_cast<std::size_t>(a);
     EXPECT_LE(fieldColumn[ia] + width(a), 80) << "field " << a;
     EXPECT_LT(fieldRow[ia], 30) << "field " << a;
-    for (FieldId b = a + 1; b <= 41; ++b) {
+    for (FieldId b = a + 1; b <= field::kTxBeamwidth; ++b) {
       const auto ib = static_cast<std::size_t>(b);
       if (fieldRow[ia] != fieldRow[ib]) continue;
       const bool apart = fieldColumn[ia] + width(a) <= fieldColumn[ib] || fieldColumn[ib] + width(b) <= fieldColumn[ia];
@@ -93,7 +96,7 @@ TEST(FieldTable, LimitsTextsAndTheRangesTheyGive) {
     const std::string& text = state.limitsText[static_cast<std::size_t>(r.entry)];
     EXPECT_EQ(text, r.text);
     EXPECT_EQ(text.size(), 18u);
-    const int digits = r.entry == 24 ? 6 : 5;
+    const int digits = r.entry == limits::kMoonDistance ? 6 : 5;
     // Every limits text must read back cleanly, or the commit compares
     // against zero.
     EXPECT_EQ(convertNumber(text.substr(0, static_cast<std::size_t>(digits))).result, 0);
@@ -111,10 +114,25 @@ TEST(FieldTable, SelectionLetters) {
     int row;
   };
   const Row rows[] = {
-      {'G', 1, 21, 7},   {'C', 2, 21, 8},   {'H', 3, 21, 10},  {'J', 5, 21, 13},  {'K', 6, 37, 7},
-      {'L', 7, 37, 10},  {'N', 9, 37, 13},  {'X', 10, 53, 7},  {'Y', 11, 53, 10}, {'Z', 13, 53, 13},
-      {'A', 14, 5, 17},  {'R', 17, 2, 18},  {'T', 18, 2, 19},  {'B', 19, 40, 17}, {'F', 20, 61, 17},
-      {'P', 21, 61, 18}, {'W', 22, 61, 19}, {'D', 23, 10, 24}, {'M', 24, 14, 26},
+      {'G', field::kStage1Loss, 21, 7},
+      {'C', field::kStage1LossCelsius, 21, 8},
+      {'H', field::kStage1NoiseFigure, 21, 10},
+      {'J', field::kStage1Gain, 21, 13},
+      {'K', field::kStage2Loss, 37, 7},
+      {'L', field::kStage2NoiseFigure, 37, 10},
+      {'N', field::kStage2Gain, 37, 13},
+      {'X', field::kStage3Loss, 53, 7},
+      {'Y', field::kStage3NoiseFigure, 53, 10},
+      {'Z', field::kStage3Gain, 53, 13},
+      {'A', field::kAntennaTemp, 5, 17},
+      {'R', field::kRxSize, 2, 18},
+      {'T', field::kTxSize, 2, 19},
+      {'B', field::kBandwidth, 40, 17},
+      {'F', field::kFrequency, 61, 17},
+      {'P', field::kPowerDbm, 61, 18},
+      {'W', field::kPowerWatts, 61, 19},
+      {'D', field::kPathDistance, 10, 24},
+      {'M', field::kMoonDistance, 14, 26},
   };
   for (std::size_t k = 1; k <= 19; ++k) {
     const Row& r = rows[k - 1];

@@ -15,6 +15,8 @@
 namespace orbivex {
 namespace {
 
+using namespace field;
+
 // The fields' and the arithmetic's state with the cursor the antenna limits
 // may move, driven through the results layer in the order the main loop
 // calls it (the shell's ResultsRun is not needed to see the figures).
@@ -23,7 +25,7 @@ struct ResultsRun {
   CalcState calc;
   FaultMonitor monitor;
   AntennaType type = AntennaType::Dish;
-  FieldId currentField = 1;
+  FieldId currentField = kStage1Loss;
 
   void updateLimits() {
     fields.antennaType = type;
@@ -31,11 +33,11 @@ struct ResultsRun {
   }
 
   // Start-up: the main screen drawing derives the sizes from the gains, the
-  // first pass recalculates with field 1 committed and then updates the
+  // first pass recalculates with the stage-1 loss committed and then updates the
   // antenna limits.
   void startUp() {
     calc.wavelength = gainToSize(type, fields.fieldValues);
-    commit(1, fields.fieldValues[1]);
+    commit(kStage1Loss, fields.fieldValues[kStage1Loss]);
     updateLimits();
   }
   void commit(FieldId f, double value) {
@@ -60,55 +62,55 @@ TEST(Results, StartUpFigures) {
   ResultsRun c;
   c.startUp();
   EXPECT_NEAR(farFieldDistance(c.fields.fieldValues, c.calc.wavelength), 0.0086389, 0.00000005);
-  EXPECT_EQ(c.fields.limitsText[23], "0.009 to 1E10 km  ");
-  EXPECT_NEAR(reflectionCoefficient(c[20]), 0.064231, 0.0000005);
+  EXPECT_EQ(c.fields.limitsText[limits::kPathDistance], "0.009 to 1E10 km  ");
+  EXPECT_NEAR(reflectionCoefficient(c[kFrequency]), 0.064231, 0.0000005);
   EXPECT_NEAR(c.calc.moonNoiseTemp, 0.23185, 0.000005);
   expectFigures(c, {
-                       {17, 0.99959, 0.000005},
-                       {40, 16.199, 0.0005},
-                       {23, 100.0, 0.0},
-                       {25, 0.0, 0.0},
-                       {26, 0.0, 0.0},
-                       {27, 290.0, 0.0},
-                       {28, -143.976, 0.0005},
-                       {36, 1.4148e-8, 0.00005e-8},
-                       {29, 945118.0, 0.5},
-                       {31, -54.466, 0.0005},
-                       {38, 4.2284e-4, 0.00005e-4},
-                       {30, 89.510, 0.0005},
-                       {33, -271.051, 0.0005},
-                       {34, -190.823, 0.0005},
-                       {39, 6.4319e-11, 0.00005e-11},
-                       {32, -46.851, 0.0005},
-                       {35, 0.00347, 0.000005},
-                       {37, 0.0, 0.0},
+                       {kRxSize, 0.99959, 0.000005},
+                       {kRxBeamwidth, 16.199, 0.0005},
+                       {kPathDistance, 100.0, 0.0},
+                       {kCascadeNoiseFigure, 0.0, 0.0},
+                       {kCascadeNoiseTemp, 0.0, 0.0},
+                       {kSystemTemp, 290.0, 0.0},
+                       {kMds, -143.976, 0.0005},
+                       {kMdsVolts, 1.4148e-8, 0.00005e-8},
+                       {kRangeFor10dB, 945118.0, 0.5},
+                       {kPathSignal, -54.466, 0.0005},
+                       {kPathSignalVolts, 4.2284e-4, 0.00005e-4},
+                       {kPathSnr, 89.510, 0.0005},
+                       {kEmePathLoss, -271.051, 0.0005},
+                       {kEmeSignal, -190.823, 0.0005},
+                       {kEmeSignalVolts, 6.4319e-11, 0.00005e-11},
+                       {kEmeSnr, -46.851, 0.0005},
+                       {kMoonNoiseLoss, 0.00347, 0.000005},
+                       {kOverallGain, 0.0, 0.0},
                    });
-  EXPECT_EQ(c.fields.limitsText[15], "17.00 to 80.11 dBi");
-  EXPECT_EQ(c.fields.limitsText[17], "0.699 to 999.9 m  ");
+  EXPECT_EQ(c.fields.limitsText[limits::kRxGain], "17.00 to 80.11 dBi");
+  EXPECT_EQ(c.fields.limitsText[limits::kRxSize], "0.699 to 999.9 m  ");
 }
 
 TEST(Results, TenGigahertzWithThreeMetreDishes) {
   ResultsRun c;
   c.startUp();
-  c.commit(20, 10368.0);
-  c.commit(17, 3.0);
-  c.commit(18, 3.0);
-  c.commit(23, 0.1);  // below the far field: raised at once
+  c.commit(kFrequency, 10368.0);
+  c.commit(kRxSize, 3.0);
+  c.commit(kTxSize, 3.0);
+  c.commit(kPathDistance, 0.1);  // below the far field: raised at once
   // 0.6225095 km rounds up to the minimum 0.623, as 0.0086389 does to 0.009.
-  EXPECT_EQ(c.fields.limitsText[23], "0.623 to 1E10 km  ");
-  EXPECT_EQ(reflectionCoefficient(c[20]), 0.05);
+  EXPECT_EQ(c.fields.limitsText[limits::kPathDistance], "0.623 to 1E10 km  ");
+  EXPECT_EQ(reflectionCoefficient(c[kFrequency]), 0.05);
   EXPECT_NEAR(c.calc.moonNoiseTemp, 133.654, 0.0005);
   expectFigures(c, {
-                       {15, 47.722, 0.0005},
-                       {16, 47.722, 0.0005},
-                       {40, 0.67469, 0.000005},
-                       {23, 0.62251, 0.000005},
-                       {33, -291.288, 0.0005},
-                       {34, -155.845, 0.0005},
-                       {32, -13.515, 0.0005},
-                       {35, 1.6461, 0.00005},
+                       {kRxGain, 47.722, 0.0005},
+                       {kTxGain, 47.722, 0.0005},
+                       {kRxBeamwidth, 0.67469, 0.000005},
+                       {kPathDistance, 0.62251, 0.000005},
+                       {kEmePathLoss, -291.288, 0.0005},
+                       {kEmeSignal, -155.845, 0.0005},
+                       {kEmeSnr, -13.515, 0.0005},
+                       {kMoonNoiseLoss, 1.6461, 0.00005},
                    });
-  EXPECT_EQ(c[23], farFieldDistance(c.fields.fieldValues, c.calc.wavelength));
+  EXPECT_EQ(c[kPathDistance], farFieldDistance(c.fields.fieldValues, c.calc.wavelength));
 }
 
 TEST(Results, AntennaLimitsFollowFrequencyAndType) {
@@ -134,35 +136,35 @@ TEST(Results, AntennaLimitsFollowFrequencyAndType) {
     SCOPED_TRACE(::testing::Message() << "type " << int(k.type) << " at " << k.freqMHz << " MHz");
     ResultsRun c;
     c.type = k.type;
-    c.fields.fieldValues[20] = k.freqMHz;
+    c.fields.fieldValues[kFrequency] = k.freqMHz;
     c.calc.wavelength = wavelengthFor(k.freqMHz);
     c.updateLimits();
-    EXPECT_EQ(c.fields.limitsText[15], k.gainLimits);
-    EXPECT_EQ(c.fields.limitsText[16], k.gainLimits);
-    EXPECT_EQ(c.fields.limitsText[17], k.sizeLimits);
-    EXPECT_EQ(c.fields.limitsText[18], k.sizeLimits);
+    EXPECT_EQ(c.fields.limitsText[limits::kRxGain], k.gainLimits);
+    EXPECT_EQ(c.fields.limitsText[limits::kTxGain], k.gainLimits);
+    EXPECT_EQ(c.fields.limitsText[limits::kRxSize], k.sizeLimits);
+    EXPECT_EQ(c.fields.limitsText[limits::kTxSize], k.sizeLimits);
   }
 }
 
 TEST(Results, YagiMaximumBelowTenReadsBackWithItsLeadingBlank) {
   ResultsRun c;
   c.type = AntennaType::Yagi;
-  c.fields.fieldValues[20] = 1.0;
+  c.fields.fieldValues[kFrequency] = 1.0;
   c.calc.wavelength = wavelengthFor(1.0);
   c.updateLimits();
   EXPECT_EQ(c.fields.gainMaxText[2], " 8.38");
-  EXPECT_EQ(entryLimits(c.fields.limitsText[15], 5).maximum, 8.38);
+  EXPECT_EQ(entryLimits(c.fields.limitsText[limits::kRxGain], 5).maximum, 8.38);
 }
 
 TEST(Results, GainMaximaAreKeptPerType) {
   ResultsRun c;
   c.type = AntennaType::Yagi;
-  c.commit(20, 50.0);
+  c.commit(kFrequency, 50.0);
   EXPECT_EQ(c.fields.gainMaxText[2], "21.52");
   EXPECT_EQ(c.fields.gainMaxText[1], "100.0") << "a Yagi update leaves the dish maximum alone";
 
   c.type = AntennaType::Other;
-  c.commit(20, 1296.0);
+  c.commit(kFrequency, 1296.0);
   EXPECT_EQ(c.fields.gainMaxText[1], "80.11") << "dish and other share one maximum";
   EXPECT_EQ(c.fields.gainMaxText[3], "80.11");
   EXPECT_EQ(c.fields.gainMaxText[2], "21.52");
@@ -171,34 +173,34 @@ TEST(Results, GainMaximaAreKeptPerType) {
 TEST(Results, SizesAreClampedJustInsideTheNewRange) {
   ResultsRun c;
   c.startUp();
-  c.commit(20, 1.0);  // minimum dish 905.37 m
-  EXPECT_NEAR(c[17], 1.005 * 3.02 * 299.793, 1e-9);
-  EXPECT_NEAR(c[18], 1.005 * 3.02 * 299.793, 1e-9);
-  EXPECT_NEAR(c[15], 17.0453, 0.00005) << "the gain follows the clamped size";
+  c.commit(kFrequency, 1.0);  // minimum dish 905.37 m
+  EXPECT_NEAR(c[kRxSize], 1.005 * 3.02 * 299.793, 1e-9);
+  EXPECT_NEAR(c[kTxSize], 1.005 * 3.02 * 299.793, 1e-9);
+  EXPECT_NEAR(c[kRxGain], 17.0453, 0.00005) << "the gain follows the clamped size";
 
   ResultsRun y;
   y.type = AntennaType::Yagi;
-  y.fields.fieldValues[17] = 10.0;  // longer than 24.5 wavelengths at 1296 MHz
-  y.commit(20, 1296.0);
-  EXPECT_NEAR(y[17], 0.995 * 24.5 * (299.793 / 1296.0), 1e-12);
-  EXPECT_EQ(y[18], 1.0) << "a size inside the range stays";
+  y.fields.fieldValues[kRxSize] = 10.0;  // longer than 24.5 wavelengths at 1296 MHz
+  y.commit(kFrequency, 1296.0);
+  EXPECT_NEAR(y[kRxSize], 0.995 * 24.5 * (299.793 / 1296.0), 1e-12);
+  EXPECT_EQ(y[kTxSize], 1.0) << "a size inside the range stays";
 }
 
 TEST(Results, OtherTypeMovesTheCursorOffTheHiddenSizes) {
   struct Case {
-    int currentField;
-    int expectedField;
+    FieldId currentField;
+    FieldId expectedField;
   };
-  const Case cases[] = {{17, 15}, {18, 16}, {15, 15}, {20, 20}};
+  const Case cases[] = {{kRxSize, kRxGain}, {kTxSize, kTxGain}, {kRxGain, kRxGain}, {kFrequency, kFrequency}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.currentField);
     ResultsRun c;
     c.type = AntennaType::Other;
     c.currentField = k.currentField;
-    c.fields.fieldValues[17] = 5000.0;  // far out of any range, and kept
+    c.fields.fieldValues[kRxSize] = 5000.0;  // far out of any range, and kept
     c.updateLimits();
     EXPECT_EQ(c.currentField, k.expectedField);
-    EXPECT_EQ(c[17], 5000.0);
+    EXPECT_EQ(c[kRxSize], 5000.0);
   }
 }
 
@@ -206,30 +208,30 @@ TEST(Results, BackFromOtherTheGainsFollowTheRetainedSizes) {
   ResultsRun c;
   c.startUp();
   c.type = AntennaType::Other;
-  c.commit(15, 30.0);
-  EXPECT_NEAR(c[17], 0.99959, 0.000005) << "type other leaves the size as it was";
+  c.commit(kRxGain, 30.0);
+  EXPECT_NEAR(c[kRxSize], 0.99959, 0.000005) << "type other leaves the size as it was";
   // F2: dish again.
   c.type = AntennaType::Dish;
   c.updateLimits();
   sizeToGain(c.type, c.calc.wavelength, c.fields.fieldValues);
-  EXPECT_NEAR(c[15], 20.114, 0.0005);
+  EXPECT_NEAR(c[kRxGain], 20.114, 0.0005);
 }
 
 TEST(Results, CommittedFieldSelectsItsConversion) {
   ResultsRun c;
   c.startUp();
-  c.commit(22, 1.0);
-  EXPECT_NEAR(c[21], 30.000001, 1e-12);
-  c.commit(15, 30.0);
-  EXPECT_NEAR(c[17], 0.99959 * std::pow(10.0, (30.0 - 20.114) / 20), 0.00002);
-  EXPECT_NEAR(c[40], 70 * c.calc.wavelength / c[17], 1e-12);
-  const double gainBefore = c[37];
-  c.commit(13, 12.5);
-  EXPECT_DOUBLE_EQ(c[37] - gainBefore, 12.5);
-  c.commit(4, 290.0);
-  EXPECT_NEAR(c[3], 3.0103, 0.00005);
-  EXPECT_NEAR(c[26], 290.0, 1e-9);
-  EXPECT_NEAR(c[27], 580.0, 1e-9);
+  c.commit(kPowerWatts, 1.0);
+  EXPECT_NEAR(c[kPowerDbm], 30.000001, 1e-12);
+  c.commit(kRxGain, 30.0);
+  EXPECT_NEAR(c[kRxSize], 0.99959 * std::pow(10.0, (30.0 - 20.114) / 20), 0.00002);
+  EXPECT_NEAR(c[kRxBeamwidth], 70 * c.calc.wavelength / c[kRxSize], 1e-12);
+  const double gainBefore = c[kOverallGain];
+  c.commit(kStage3Gain, 12.5);
+  EXPECT_DOUBLE_EQ(c[kOverallGain] - gainBefore, 12.5);
+  c.commit(kStage1NoiseTemp, 290.0);
+  EXPECT_NEAR(c[kStage1NoiseFigure], 3.0103, 0.00005);
+  EXPECT_NEAR(c[kCascadeNoiseTemp], 290.0, 1e-9);
+  EXPECT_NEAR(c[kSystemTemp], 580.0, 1e-9);
 }
 
 TEST(Results, FarFieldMinimumText) {
@@ -263,15 +265,15 @@ TEST(Results, DistantFarFieldKeepsTheMinimumBelowIt) {
   // 1 MHz: the far field moves out to about a billion kilometres.
   ResultsRun c;
   c.type = AntennaType::Other;
-  c.fields.fieldValues[15] = 100.0;
-  c.commit(20, 1.0);
+  c.fields.fieldValues[kRxGain] = 100.0;
+  c.commit(kFrequency, 1.0);
   const double farField = farFieldDistance(c.fields.fieldValues, c.calc.wavelength);
   EXPECT_GT(farField, 1e9);
-  EXPECT_EQ(c[23], farField);
-  const EntryLimits limits = entryLimits(c.fields.limitsText[23], 5);
-  EXPECT_LE(limits.minimum, farField);
-  EXPECT_GT(limits.minimum, 0.9 * farField);
-  EXPECT_EQ(c.fields.limitsText[23].substr(5), " to 1E10 km  ");
+  EXPECT_EQ(c[kPathDistance], farField);
+  const EntryLimits range = entryLimits(c.fields.limitsText[limits::kPathDistance], 5);
+  EXPECT_LE(range.minimum, farField);
+  EXPECT_GT(range.minimum, 0.9 * farField);
+  EXPECT_EQ(c.fields.limitsText[limits::kPathDistance].substr(5), " to 1E10 km  ");
 }
 
 }  // namespace

@@ -51,20 +51,21 @@ const std::vector<ScriptEvent>& keyTable() {
 void checkInvariants(const Calculator& calc, const HeadlessPlatform& platform) {
   if (calc.ended() && calc.termination()->exitCode != 0) fail("the program ended with a run-time error");
   const Navigation& s = calc.navigation();
-  for (int f = 1; f <= 47; ++f)
+  for (FieldId f = field::kFirstField; f <= field::kLastField; ++f)
     if (!std::isfinite(calc.fields().fieldValues[static_cast<std::size_t>(f)]))
       fail("field " + std::to_string(f) + " is not finite");
   const int column = calc.editor().editColumn;
   if (column < 1 || column > 6) fail("editColumn " + std::to_string(column));
   if (!calc.waitingInMainLoop()) return;
   const bool doppler = s.dopplerActive;
-  if (doppler ? (s.currentField < 42 || s.currentField > 45) : (s.currentField < 1 || s.currentField > 24))
+  if (doppler ? (s.currentField < field::kFirstDopplerInput || s.currentField > field::kLastDopplerInput)
+              : (s.currentField < field::kFirstMainInput || s.currentField > field::kLastMainInput))
     fail("currentField " + std::to_string(s.currentField));
   if (doppler) return;
   FieldState copy = calc.fields();  // formatting sets unit indexes: use a copy
-  for (int f = 1; f <= 24; ++f) {
+  for (FieldId f = field::kFirstMainInput; f <= field::kLastMainInput; ++f) {
     if (f == s.currentField && calc.navigation().entryPending) continue;
-    if (calc.fields().antennaType == AntennaType::Other && (f == 17 || f == 18)) continue;
+    if (calc.fields().antennaType == AntennaType::Other && (f == field::kRxSize || f == field::kTxSize)) continue;
     const auto i = static_cast<std::size_t>(f);
     std::string want = formatValue(copy.fieldValues[i], f);
     want.resize(6, ' ');

@@ -20,7 +20,7 @@ TEST(Editor, OverwriteInsertAndDelete) {
     int editColumn;
   };
   const Case cases[] = {
-      // Field 1 holds 0.5 after the first Enter; Home/Right put the cursor in column 2.
+      // The stage-1 loss holds 0.5 after the first Enter; Home/Right put the cursor in column 2.
       {"0.5<Enter><Home><Right>7", 25, 7, " 7.500", 3},
       {"0.5<Enter><Home><Right><Ins>7", 25, 7, " 70.50", 3},
       {"0.5<Enter><Ins><End>7", 25, 7, " 0.507", 6},
@@ -36,7 +36,7 @@ TEST(Editor, OverwriteInsertAndDelete) {
 }
 
 TEST(Editor, TheCursorStopsAtTheLastCellAndTypingThereReplacesIt) {
-  // Field 20 shows "1296.0" in columns 66..71, the cell after it is blank
+  // The frequency shows "1296.0" in columns 66..71, the cell after it is blank
   // and " MHz" follows from column 72.
   struct Case {
     const char* keys;
@@ -76,7 +76,7 @@ TEST(Editor, CursorIsUnderlineThenBlockAndNeverEntersTheText) {
     return rows;
   };
   std::vector<std::uint32_t> seen;
-  // Field 20 shows "1296.0"; the cursor stands in column 1 on the "1".
+  // The frequency shows "1296.0"; the cursor stands in column 1 on the "1".
   Session under("F<wait:50>", {}, InjectedFault::None, [&](Session& s) { seen.push_back(litRows(s, 66, 17)); });
   ASSERT_FALSE(seen.empty());
   const std::uint32_t underline = (1u << 13) | (1u << 14);
@@ -90,7 +90,7 @@ TEST(Editor, CursorIsUnderlineThenBlockAndNeverEntersTheText) {
   });
   ASSERT_FALSE(seen.empty());
   EXPECT_EQ(seen[0], 0xFFFFu) << "insert mode shows the full block";
-  EXPECT_NEAR(block.field(20), 1296.5, 1e-9) << "the key typed under the block replaced the last cell";
+  EXPECT_NEAR(block.field(field::kFrequency), 1296.5, 1e-9) << "the key typed under the block replaced the last cell";
   EXPECT_EQ(block.calc.tonesSounded(), 0u);
 }
 

@@ -14,20 +14,20 @@ TEST(StartUp, FirstPassHighlightsFieldOneAndRecalculates) {
   Session s("");
   EXPECT_EQ(s.status, 0);
   EXPECT_FALSE(s.calc.ended()) << "the script ran out while the program waited";
-  EXPECT_EQ(s.calc.navigation().currentField, 1);
-  EXPECT_EQ(s.calc.navigation().lastShownField, 1);
+  EXPECT_EQ(s.calc.navigation().currentField, field::kStage1Loss);
+  EXPECT_EQ(s.calc.navigation().lastShownField, field::kStage1Loss);
   EXPECT_EQ(s.calc.editor().editColumn, 2) << "start-up does not run enterField";
   EXPECT_FALSE(s.calc.navigation().entryPending);
   // The Limits box is XOR text on a bar, which reads back as blocks; check
   // its text source and that it shows yellow glyphs on the bar colour.
-  EXPECT_EQ(s.calc.fields().limitsText[1], "0.000 to 25.00 dB ");
+  EXPECT_EQ(s.calc.fields().limitsText[limitsEntryFor(field::kStage1Loss)], "0.000 to 25.00 dB ");
   std::uint32_t boxColours = 0;
   for (int y = 240; y < 256; ++y)
     for (int x = 8 * 26; x < 8 * 53; ++x) boxColours |= 1u << s.px(x, y);
   EXPECT_EQ(boxColours, (1u << 3) | (1u << 14));
   EXPECT_EQ(s.cells(25, 7, 6), " 0.000");
   EXPECT_EQ(s.cells(58, 22, 6), "-144.0") << "the first recalculation ran before the first key";
-  // Field 1 is white (the highlight), field 6 orange (colour 4).
+  // The stage-1 loss is white (the highlight), the stage-2 loss orange (colour 4).
   bool white = false, orange = false;
   for (int y = 112; y < 128; ++y)
     for (int x = 8 * 25; x < 8 * 31; ++x) white |= s.px(x, y) == 15;
@@ -43,25 +43,51 @@ TEST(StartUp, FirstPassHighlightsFieldOneAndRecalculates) {
 
 struct DispatchCase {
   const char* keys;
-  int field;
+  FieldId field;
 };
 
 TEST(Dispatch, KeysSelectFields) {
   const DispatchCase cases[] = {
-      {"<Up>", 24},           {"<Up><Down>", 1},       {"P<Down><Down><Down><Down>", 1},
-      {"A<Down><Down><Down>", 17}, {"<F4>A<Down><Down><Down>", 19}, {"<F4>B<Up><Up>", 15},
-      {"B<Up><Up>", 17},      {"h", 4},                {"H", 3},
-      {"l", 8},               {"L", 7},                {"y", 12},
-      {"Y", 11},              {"c", 2},                {"C", 2},
-      {"g", 1},               {"G", 1},                {"R", 17},
-      {"T", 18},              {"r", 15},               {"t", 16},
-      {"<F3>R", 17},          {"<F4>R", 15},           {"<F4>T", 16},
-      {"<F4>r", 15},          {"PI", 21},              {"PO", 21},
-      {"PQ", 21},             {"PS", 21},              {"PU", 21},
-      {"PV", 21},             {"P<F5>", 42},           {"P<F5><Up>", 45},
-      {"P<F5><Up><Down>", 42}, {"P<F5><Down><Down><Down><Down>", 42}, {"P<F5>G", 42},
-      {"P<F5><Esc>", 21},     {"P<Esc>", 21},          {"P<F6><F7><F8><Tab>+", 21},
-      {"<kUp>", 24},
+      {"<Up>", field::kMoonDistance},
+      {"<Up><Down>", field::kStage1Loss},
+      {"P<Down><Down><Down><Down>", field::kStage1Loss},
+      {"A<Down><Down><Down>", field::kRxSize},
+      {"<F4>A<Down><Down><Down>", field::kBandwidth},
+      {"<F4>B<Up><Up>", field::kRxGain},
+      {"B<Up><Up>", field::kRxSize},
+      {"h", field::kStage1NoiseTemp},
+      {"H", field::kStage1NoiseFigure},
+      {"l", field::kStage2NoiseTemp},
+      {"L", field::kStage2NoiseFigure},
+      {"y", field::kStage3NoiseTemp},
+      {"Y", field::kStage3NoiseFigure},
+      {"c", field::kStage1LossCelsius},
+      {"C", field::kStage1LossCelsius},
+      {"g", field::kStage1Loss},
+      {"G", field::kStage1Loss},
+      {"R", field::kRxSize},
+      {"T", field::kTxSize},
+      {"r", field::kRxGain},
+      {"t", field::kTxGain},
+      {"<F3>R", field::kRxSize},
+      {"<F4>R", field::kRxGain},
+      {"<F4>T", field::kTxGain},
+      {"<F4>r", field::kRxGain},
+      {"PI", field::kPowerDbm},
+      {"PO", field::kPowerDbm},
+      {"PQ", field::kPowerDbm},
+      {"PS", field::kPowerDbm},
+      {"PU", field::kPowerDbm},
+      {"PV", field::kPowerDbm},
+      {"P<F5>", field::kLatitude},
+      {"P<F5><Up>", field::kMonthDay},
+      {"P<F5><Up><Down>", field::kLatitude},
+      {"P<F5><Down><Down><Down><Down>", field::kLatitude},
+      {"P<F5>G", field::kLatitude},
+      {"P<F5><Esc>", field::kPowerDbm},
+      {"P<Esc>", field::kPowerDbm},
+      {"P<F6><F7><F8><Tab>+", field::kPowerDbm},
+      {"<kUp>", field::kMoonDistance},
   };
   for (const DispatchCase& c : cases) {
     Session s(c.keys);
@@ -71,17 +97,21 @@ TEST(Dispatch, KeysSelectFields) {
 }
 
 TEST(Dispatch, EnteringAFieldPutsTheCursorOnItsFirstDigit) {
-  const DispatchCase cases[] = {{"F", 1}, {"P", 2}, {"Z", 2}, {"W", 2}, {"PI", 2}, {"F<End>", 6}, {"F<Right><Right>", 3}};
-  for (const DispatchCase& c : cases) {
+  struct ColumnCase {
+    const char* keys;
+    int column;
+  };
+  const ColumnCase cases[] = {{"F", 1}, {"P", 2}, {"Z", 2}, {"W", 2}, {"PI", 2}, {"F<End>", 6}, {"F<Right><Right>", 3}};
+  for (const ColumnCase& c : cases) {
     Session s(c.keys);
-    EXPECT_EQ(s.calc.editor().editColumn, c.field) << "keys " << c.keys;
+    EXPECT_EQ(s.calc.editor().editColumn, c.column) << "keys " << c.keys;
   }
   // F5 and the return from help keep the column last used.
   Session doppler("F<End><F5>");
   EXPECT_EQ(doppler.calc.editor().editColumn, 6);
   Session help("F<End><F1><Esc>");
   EXPECT_EQ(help.calc.editor().editColumn, 6);
-  EXPECT_EQ(help.calc.navigation().currentField, 20);
+  EXPECT_EQ(help.calc.navigation().currentField, field::kFrequency);
 }
 
 TEST(Dispatch, LowerCaseEIsTheExponentAndPlusDoesNothing) {
@@ -93,11 +123,11 @@ TEST(Dispatch, LowerCaseEIsTheExponentAndPlusDoesNothing) {
 TEST(Dispatch, EnterWithoutAnEntryDoesNotRecalculate) {
   // 290.04 shows as " 290.0"; a recalculation would store the shown value.
   Session typed("A<Home>290.04<Enter><Enter>");
-  EXPECT_DOUBLE_EQ(typed.field(14), 290.04);
+  EXPECT_DOUBLE_EQ(typed.field(field::kAntennaTemp), 290.04);
   EXPECT_EQ(typed.calc.tonesSounded(), 0u);
   // With an entry pending (Del edits the field), Enter commits what is shown.
   Session edited("A<Home>290.04<Enter><End><Del><Enter>");
-  EXPECT_DOUBLE_EQ(edited.field(14), 290.0);
+  EXPECT_DOUBLE_EQ(edited.field(field::kAntennaTemp), 290.0);
 }
 
 TEST(Dispatch, BackspaceInColumnOneChangesNothing) {
@@ -133,7 +163,7 @@ TEST(Dispatch, AltXEndsWithoutCommitting) {
   Session s("A123<A-x>F");
   EXPECT_TRUE(s.calc.ended());
   EXPECT_EQ(s.status, 0);
-  EXPECT_DOUBLE_EQ(s.field(14), 290.0);
+  EXPECT_DOUBLE_EQ(s.field(field::kAntennaTemp), 290.0);
   EXPECT_TRUE(s.platform.displayRestored());
   EXPECT_FALSE(s.platform.scriptEmpty()) << "nothing after Alt+X is read";
   // The end leaves the screen filled with colour 3 and no text.
@@ -146,8 +176,8 @@ TEST(Dispatch, AltXEndsWithoutCommitting) {
 TEST(Dispatch, RejectedEntryTonesAndStillMovesTheCursor) {
   Session s("G99<Down>");
   EXPECT_EQ(s.calc.tonesSounded(), 1u);
-  EXPECT_DOUBLE_EQ(s.field(1), 0.0);
-  EXPECT_EQ(s.calc.navigation().currentField, 2);
+  EXPECT_DOUBLE_EQ(s.field(field::kStage1Loss), 0.0);
+  EXPECT_EQ(s.calc.navigation().currentField, field::kStage1LossCelsius);
   EXPECT_EQ(s.cells(25, 7, 6), " 0.000") << "the redraw shows the value in use";
 }
 
@@ -192,9 +222,9 @@ TEST(Dispatch, AntennaKeysChangeTypeAndLabels) {
   EXPECT_EQ(yagi.cells(23, 18, 24), "Yagi" + yagi.cells(27, 18, 6) + " m Boom length");
   EXPECT_EQ(yagi.cells(27, 18, 6), " 1.000") << "the size stays and is drawn";
   Session other("R<F4>");
-  EXPECT_EQ(other.calc.navigation().currentField, 15) << "the cursor leaves the hidden size field";
+  EXPECT_EQ(other.calc.navigation().currentField, field::kRxGain) << "the cursor leaves the hidden size field";
   EXPECT_EQ(other.cells(23, 18, 18), "Other antenna type");
-  EXPECT_EQ(other.calc.repaint().lastDrawnField, 39);
+  EXPECT_EQ(other.calc.repaint().lastDrawnField, field::kEmeSignalVolts);
 }
 
 }  // namespace
@@ -226,14 +256,14 @@ TEST(Dispatch, TapsBeforeF1LeaveTheHelpOpenAndTapsInItCloseIt) {
 TEST(Dispatch, SizePulledIntoRangeOnReturnIsShownAndGainFollows) {
   Session s("F144<Enter><F3>5R<Enter>r<F4><Enter>1<F2><Enter><Enter>50t3<Caps>1<F1>e");
   FieldState copy = s.calc.fields();
-  for (int f : {15, 16, 17, 18}) {
+  for (FieldId f : {field::kRxGain, field::kTxGain, field::kRxSize, field::kTxSize}) {
     std::string want = formatValue(copy.fieldValues[static_cast<std::size_t>(f)], f);
     EXPECT_EQ(s.cells(fieldColumn[static_cast<std::size_t>(f)], fieldRow[static_cast<std::size_t>(f)], 6), want)
         << "field " << f;
   }
   FieldValues v = copy.fieldValues;
   sizeToGain(AntennaType::Dish, s.calc.calc().wavelength, v);
-  EXPECT_DOUBLE_EQ(v[16], copy.fieldValues[16]) << "the TX gain belongs to the TX size";
+  EXPECT_DOUBLE_EQ(v[field::kTxGain], copy.fieldValues[field::kTxGain]) << "the TX gain belongs to the TX size";
 }
 
 }  // namespace

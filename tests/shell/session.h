@@ -60,7 +60,7 @@ struct Session {
     return s;
   }
   std::string row(int r) const { return cells(0, r, 80); }
-  double field(int f) const { return calc.fields().fieldValues[static_cast<std::size_t>(f)]; }
+  double field(FieldId f) const { return calc.fields().fieldValues[static_cast<std::size_t>(f)]; }
   std::uint8_t px(int x, int y) const { return platform.vga().pixel(x, y); }
 
   HeadlessPlatform platform;
