@@ -3,6 +3,7 @@
 // save is left lying beside it.
 
 #include "posix/posix_files.h"
+#include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -22,24 +23,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Folder {
-  Folder() {
-    std::string pattern = ::testing::TempDir() + "/orbivex-replace-XXXXXX";
-    dir = mkdtemp(pattern.data());
-  }
-  ~Folder() {
-    std::error_code ec;
-    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(dir, ec);
-  }
-  std::string path(const std::string& name) const { return dir + "/" + name; }
-  std::vector<std::string> names() const {
-    std::vector<std::string> n;
-    for (const auto& e : fs::directory_iterator(dir)) n.push_back(e.path().filename().string());
-    std::sort(n.begin(), n.end());
-    return n;
-  }
-  std::string dir;
+struct Folder : test_support::ScratchFolder {
+  Folder() : ScratchFolder("orbivex-replace") {}
 };
 
 std::string contents(const std::string& path) {

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "calc/field_values.h"
+#include "support/scratch_folder.h"
 
 namespace orbivex::testing {
 
@@ -29,18 +30,8 @@ inline std::string readAll(const std::string& path) {
 }
 
 // A folder of its own for each test.
-struct Scratch {
-  Scratch() {
-    std::string pattern = ::testing::TempDir() + "/orbivex-station-XXXXXX";
-    dir = mkdtemp(pattern.data());
-  }
-  ~Scratch() {
-    std::error_code ec;
-    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(dir, ec);
-  }
-  std::string path(const std::string& name) const { return dir + "/" + name; }
-  std::string dir;
+struct Scratch : test_support::ScratchFolder {
+  Scratch() : ScratchFolder("orbivex-station") {}
 };
 
 inline int runBinary(const std::string& args, std::string* errors = nullptr) {
