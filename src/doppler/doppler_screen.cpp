@@ -77,7 +77,7 @@ CommitOutcome DopplerScreen::recalculate() {
   const FieldId f = nav.currentField;
   assert(f >= kFirstDopplerInput && f <= kLastDopplerInput);
   // The same commit as the main screen's, against the Doppler limits texts.
-  const std::string typed = display.readScreenText(fieldColumn[at(f)] - 1, fieldRow[at(f)], 6);
+  const std::string typed = display.readScreenText(fieldColumn[at(f)] - 1, fieldRow[at(f)], kFieldCells);
   nav.entryPending = true;
   const CommitOutcome outcome = commitEntry(fields, monitor, f, typed);
   const bool refused = outcome == CommitOutcome::Refused;

@@ -4,91 +4,25 @@
 #include <array>
 #include <iterator>
 
+#include "fields/field_record.h"
+
 namespace orbivex {
-
-namespace {
-
-constexpr std::array<FieldName, field::kLastField + 1> kNames = {{
-    {"", "", ""},
-    {"stage1InputLoss", "dB", "First stage input loss"},
-    {"stage1LossTemperature", "degC", "First stage loss temperature"},
-    {"stage1NoiseFigure", "dB", "First stage noise figure"},
-    {"stage1NoiseTemperature", "K", "First stage noise temperature"},
-    {"stage1Gain", "dB", "First stage gain"},
-    {"stage2InputLoss", "dB", "Second stage input loss"},
-    {"stage2NoiseFigure", "dB", "Second stage noise figure"},
-    {"stage2NoiseTemperature", "K", "Second stage noise temperature"},
-    {"stage2Gain", "dB", "Second stage gain"},
-    {"stage3InputLoss", "dB", "Third stage input loss"},
-    {"stage3NoiseFigure", "dB", "Third stage noise figure"},
-    {"stage3NoiseTemperature", "K", "Third stage noise temperature"},
-    {"stage3Gain", "dB", "Third stage gain"},
-    {"antennaTemperature", "K", "Antenna temperature"},
-    {"rxAntennaGain", "dBi", "RX antenna gain"},
-    {"txAntennaGain", "dBi", "TX antenna gain"},
-    {"rxAntennaSize", "m", "RX antenna size"},
-    {"txAntennaSize", "m", "TX antenna size"},
-    {"bandwidth", "Hz", "Bandwidth"},
-    {"frequency", "MHz", "Frequency"},
-    {"powerDbm", "dBm", "Power"},
-    {"powerWatts", "W", "Power in watts"},
-    {"pathDistance", "km", "Path distance"},
-    {"moonDistance", "km", "Distance to the Moon"},
-    {"cascadeNoiseFigure", "dB", "Overall noise figure"},
-    {"cascadeNoiseTemperature", "K", "Overall noise temperature"},
-    {"systemTemperature", "K", "System temperature"},
-    {"mds", "dBm", "MDS"},
-    {"rangeFor10dbSnr", "km", "Range for 10 dB SNR"},
-    {"pathSnr", "dB", "Path SNR"},
-    {"pathSignal", "dBm", "Path signal"},
-    {"emeSnr", "dB", "EME SNR"},
-    {"emePathLoss", "dB", "EME path loss"},
-    {"emeSignal", "dBm", "EME signal"},
-    {"moonNoiseSnrLoss", "dB", "SNR loss to Moon noise"},
-    {"mdsVolts", "V", "MDS in volts"},
-    {"overallGain", "dB", "Overall gain"},
-    {"pathSignalVolts", "V", "Path signal in volts"},
-    {"emeSignalVolts", "V", "EME signal in volts"},
-    {"rxBeamwidth", "deg", "RX beamwidth"},
-    {"txBeamwidth", "deg", "TX beamwidth"},
-    {"stationLatitude", "deg", "Station latitude"},
-    {"moonDeclination", "deg", "Moon declination"},
-    {"moonHourAngle", "deg", "Moon hour angle"},
-    {"lunarMonthDay", "day", "Lunar month day"},
-    {"rawDopplerShift", "Hz", "Raw Doppler shift"},
-    {"dopplerCorrection", "Hz", "Doppler correction"},
-}};
-
-}  // namespace
 
 FieldName fieldName(FieldId f) {
   if (f < field::kFirstField || f > field::kLastField) return {};
-  return kNames[static_cast<std::size_t>(f)];
+  const FieldRecord& r = fieldRecord(f);
+  return {r.name, r.unit, r.words};
 }
 
 std::optional<FieldId> fieldByName(std::string_view name) {
   for (FieldId f = field::kFirstField; f <= field::kLastField; ++f)
-    if (kNames[static_cast<std::size_t>(f)].name == name) return f;
+    if (fieldRecord(f).name == name) return f;
   return std::nullopt;
 }
 
 FieldId pairedField(FieldId f) {
-  using namespace field;
-  switch (f) {
-    case kStage1NoiseFigure: return kStage1NoiseTemp;
-    case kStage1NoiseTemp: return kStage1NoiseFigure;
-    case kStage2NoiseFigure: return kStage2NoiseTemp;
-    case kStage2NoiseTemp: return kStage2NoiseFigure;
-    case kStage3NoiseFigure: return kStage3NoiseTemp;
-    case kStage3NoiseTemp: return kStage3NoiseFigure;
-    case kRxGain: return kRxSize;
-    case kRxSize: return kRxGain;
-    case kTxGain: return kTxSize;
-    case kTxSize: return kTxGain;
-    case kPowerDbm: return kPowerWatts;
-    case kPowerWatts: return kPowerDbm;
-    default: return 0;
-  }
+  if (f < field::kFirstField || f > field::kLastField) return 0;
+  return fieldRecord(f).pair;
 }
 
 namespace {

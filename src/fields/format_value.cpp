@@ -124,9 +124,7 @@ int decimalsForExponent(int exponent) {
 }
 
 bool rescaledToUnit(FieldId f) {
-  using namespace field;
-  return f == kBandwidth || f == kPowerWatts || f == kMdsVolts || f == kPathSignalVolts ||
-         f == kEmeSignalVolts;
+  return f >= field::kFirstField && f <= field::kLastField && fieldRecord(f).shownUnit != ShownUnit::None;
 }
 
 }  // namespace
@@ -189,7 +187,7 @@ ShownValue formatValueInUnit(double value, FieldId f) {
   if (probeAboveCarryLimit && x > 9.9L && decimals > 0) --decimals;
   // Frequencies get one decimal more so that they fill all six cells.
   if (f == field::kFrequency && x < 9999.5) ++decimals;
-  out.text = fixedFromExpansion(shown, 6, decimals);
+  out.text = fixedFromExpansion(shown, kFieldCells, decimals);
   return out;
 }
 

@@ -184,7 +184,7 @@ void MainScreen::moveCursorTo(FieldId f) {
 CommitOutcome MainScreen::recalculate() {
   // The commit of the current field.
   const FieldId f = nav.currentField;
-  const std::string typed = display.readScreenText(fieldColumn[at(f)] - 1, fieldRow[at(f)], 6);
+  const std::string typed = display.readScreenText(fieldColumn[at(f)] - 1, fieldRow[at(f)], kFieldCells);
   const CommitOutcome outcome = commitEntry(fields, monitor, f, typed);
   const bool refused = outcome == CommitOutcome::Refused;
   if (refused) display.errorTone();
@@ -245,19 +245,24 @@ void MainScreen::drawAllFields() {
       display.drawText(fieldColumn[ii], fieldRow[ii], text);
     else
       display.drawTextAttr(fieldColumn[ii], fieldRow[ii], text);
-    const int unitColumn = fieldColumn[ii] + 6;
+    const int unitColumn = fieldColumn[ii] + kFieldCells;
     if (i == kRangeFor10dB) display.drawText(kDistanceUnitColumn, kDistanceUnitRow, shown.distanceUnit);
     if (!shown.unit) continue;
     const auto unit = static_cast<std::size_t>(*shown.unit);
-    if (i == kBandwidth) {
-      fields.bandwidthUnit = *shown.unit;
-      display.drawText(unitColumn, fieldRow[ii], bandwidthUnitText[unit]);
-    } else if (i == kPowerWatts) {
-      fields.powerUnit = *shown.unit;
-      display.drawText(unitColumn, fieldRow[ii], powerUnitText[unit]);
-    } else {
-      fields.voltageUnit = *shown.unit;
-      display.drawText(unitColumn, fieldRow[ii], voltageUnitText[unit]);
+    switch (fieldRecord(i).shownUnit) {
+      case ShownUnit::Bandwidth:
+        fields.bandwidthUnit = *shown.unit;
+        display.drawText(unitColumn, fieldRow[ii], bandwidthUnitText[unit]);
+        break;
+      case ShownUnit::Power:
+        fields.powerUnit = *shown.unit;
+        display.drawText(unitColumn, fieldRow[ii], powerUnitText[unit]);
+        break;
+      case ShownUnit::Voltage:
+        fields.voltageUnit = *shown.unit;
+        display.drawText(unitColumn, fieldRow[ii], voltageUnitText[unit]);
+        break;
+      case ShownUnit::None: break;
     }
   }
   display.drawText(kMoonNoiseColumn, kMoonNoiseRow, formatValue(calc.moonNoiseTemp, kPlainFormat));

@@ -9,10 +9,6 @@
 
 namespace orbivex {
 
-namespace {
-constexpr int kFieldCells = 6;
-}  // namespace
-
 int LineEditor::editCellColumn() const {
   return fieldColumn[static_cast<std::size_t>(nav.currentField)] + state.editColumn - 1;
 }

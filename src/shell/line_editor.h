@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "display/display.h"
+#include "fields/field_record.h"
 #include "fields/navigation.h"
 
 namespace orbivex {
@@ -45,7 +46,7 @@ struct LineEditor {
   void moveLeft();
   void moveRight();
   void home() { state.editColumn = 1; }
-  void end() { state.editColumn = 6; }
+  void end() { state.editColumn = kFieldCells; }
   void toggleInsert() { state.insertMode = !state.insertMode; }
 
  private:
