@@ -10,17 +10,22 @@
 
 namespace orbivex {
 
+// The chain's linear factors, all 1.0 at load to match the zero dB of every
+// stage field. A loss is kept as the gain it is (below 1).
 struct CascadeState {
-  // Linear factors indexed by the field they come from: kStage1Loss as an
-  // equivalent gain (1 / its noise factor), kStage1/2/3NoiseFigure the noise
-  // factors, kStage1/2Gain the stage gains, kStage2/3Loss those losses as
-  // gains. All 1.0 at load, matching the zero dB of every stage field.
-  std::array<double, 12> linearValues = {1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0};
+  // The stage-1 input loss at its own temperature, as the gain 1 / its noise factor.
+  double stage1LossGain = 1.0;
+  double stage2LossGain = 1.0;
+  double stage3LossGain = 1.0;
+  // The noise factors of the three amplifiers.
+  std::array<double, 3> noiseFactor = {1.0, 1.0, 1.0};
+  double stage1Gain = 1.0;
+  double stage2Gain = 1.0;
   double cascadeNoiseFactor = 1.0;
 };
 
-// Linear factor of the stage-1 input loss (kStage1Loss) at its temperature in
-// degrees Celsius (kStage1LossCelsius); recomputed on every recalculation.
+// stage1LossGain from the stage-1 input loss (kStage1Loss) at its temperature
+// in degrees Celsius (kStage1LossCelsius); recomputed on every recalculation.
 void computeStage1LossFactor(const FieldValues& fields, CascadeState& cascade);
 
 // The derived values of a just-committed field: a stage's noise figure and

@@ -94,7 +94,7 @@ FieldId computeResults(FieldId committed, FieldState& fields, CalcState& calc, F
   monitor.begin();
   calc.wavelength = wavelengthFor(fv[kFrequency]);
   computeStage1LossFactor(fv, calc.cascade);
-  monitor.end(Step::Wavelength, {calc.wavelength, calc.cascade.linearValues[kStage1Loss]});
+  monitor.end(Step::Wavelength, {calc.wavelength, calc.cascade.stage1LossGain});
 
   monitor.begin();
   switch (committed) {
@@ -116,12 +116,12 @@ FieldId computeResults(FieldId committed, FieldState& fields, CalcState& calc, F
       break;
     default: {
       convertCommittedField(committed, fv, calc.cascade);
-      const auto& lin = calc.cascade.linearValues;
+      const CascadeState& c = calc.cascade;
       monitor.end(Step::CommitConversion,
                   {fv[kStage1NoiseFigure], fv[kStage1NoiseTemp], fv[kStage2NoiseFigure], fv[kStage2NoiseTemp],
                    fv[kStage3NoiseFigure], fv[kStage3NoiseTemp], fv[kPowerDbm], fv[kPowerWatts],
-                   lin[kStage1NoiseFigure], lin[kStage1Gain], lin[kStage2Loss], lin[kStage2NoiseFigure],
-                   lin[kStage2Gain], lin[kStage3Loss], lin[kStage3NoiseFigure]});
+                   c.noiseFactor[0], c.stage1Gain, c.stage2LossGain, c.noiseFactor[1], c.stage2Gain,
+                   c.stage3LossGain, c.noiseFactor[2]});
       break;
     }
   }

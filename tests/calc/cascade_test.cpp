@@ -126,7 +126,7 @@ TEST(Cascade, WorkedThreeStageExamples) {
     chain.commit(field::kAntennaTemp, c.antennaKelvin);
     chain.recompute();
     if (c.lossCelsius == 17.0) {
-      EXPECT_NEAR(1.0 / chain.cascade.linearValues[field::kStage1Loss], 1.12202, 0.000005);
+      EXPECT_NEAR(1.0 / chain.cascade.stage1LossGain, 1.12202, 0.000005);
     }
     EXPECT_NEAR(chain.cascade.cascadeNoiseFactor, c.noiseFactor, 0.000005);
     EXPECT_NEAR(chain.field(field::kCascadeNoiseFigure), c.cascadeFigure, 0.00005);
@@ -142,7 +142,7 @@ TEST(Cascade, LossAtSeventeenCelsiusIsTheOrdinaryLossFactor) {
     Chain chain;
     chain.commit(field::kStage1Loss, lossDb);
     chain.recompute();
-    EXPECT_NEAR(chain.cascade.linearValues[field::kStage1Loss], std::pow(10.0, -lossDb / 10), 1e-15);
+    EXPECT_NEAR(chain.cascade.stage1LossGain, std::pow(10.0, -lossDb / 10), 1e-15);
   }
 }
 
@@ -154,7 +154,7 @@ TEST(Cascade, LossAtAbsoluteZeroAddsNothing) {
   chain.commit(field::kStage2NoiseFigure, 6.0);
   chain.commit(field::kStage2Gain, 10.0);
   chain.recompute();
-  EXPECT_EQ(chain.cascade.linearValues[field::kStage1Loss], 1.0);
+  EXPECT_EQ(chain.cascade.stage1LossGain, 1.0);
   // Only the stage-2 term adds, unattenuated by the stage-1 loss.
   const double expected = std::pow(10.0, 0.2) + (std::pow(10.0, 0.6) - 1.0);
   EXPECT_NEAR(chain.cascade.cascadeNoiseFactor, expected, 1e-14);
