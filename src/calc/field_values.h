@@ -4,12 +4,16 @@
 // value, addressed by its field id, and the names of those ids.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace orbivex {
 
 using FieldId = int;                         // 1..47; index 0 is never used
 using FieldValues = std::array<double, 48>;  // indexed by FieldId
+
+// The index of field f in FieldValues and in the tables indexed by field.
+constexpr std::size_t fieldIndex(FieldId f) { return static_cast<std::size_t>(f); }
 
 enum class AntennaType : std::uint8_t { Dish = 1, Yagi = 2, Other = 3 };
 

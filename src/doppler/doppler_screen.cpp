@@ -35,8 +35,6 @@ constexpr Label kUnitLabels[] = {
 constexpr int kSumColumn = 57;
 constexpr int kSumRow = 9;
 
-std::size_t at(FieldId f) { return static_cast<std::size_t>(f); }
-
 }  // namespace
 
 void DopplerScreen::open() {
@@ -66,8 +64,8 @@ void DopplerScreen::open() {
   nav.savedMainField = nav.currentField;
   nav.currentField = kLatitude;
   // The commit that follows reads the latitude back from the screen.
-  display.drawText(fieldColumn[at(kLatitude)], fieldRow[at(kLatitude)],
-                   formatValue(fields.fieldValues[at(kLatitude)], kPlainFormat));
+  display.drawText(fieldColumn[fieldIndex(kLatitude)], fieldRow[fieldIndex(kLatitude)],
+                   formatValue(fields.fieldValues[fieldIndex(kLatitude)], kPlainFormat));
   nav.dopplerActive = true;
   recalculate();
 }
@@ -77,7 +75,7 @@ CommitOutcome DopplerScreen::recalculate() {
   const FieldId f = nav.currentField;
   assert(f >= kFirstDopplerInput && f <= kLastDopplerInput);
   // The same commit as the main screen's, against the Doppler limits texts.
-  const std::string typed = display.readScreenText(fieldColumn[at(f)] - 1, fieldRow[at(f)], kFieldCells);
+  const std::string typed = display.readScreenText(fieldColumn[fieldIndex(f)] - 1, fieldRow[fieldIndex(f)], kFieldCells);
   nav.entryPending = true;
   const CommitOutcome outcome = commitEntry(fields, monitor, f, typed);
   const bool refused = outcome == CommitOutcome::Refused;
@@ -98,11 +96,11 @@ void DopplerScreen::refresh(Recalculation told) {
   // Inputs not under the cursor and both results orange, the current input white.
   display.setTextAttr(attr::kInputField);
   for (FieldId g = kFirstDopplerInput; g <= kCorrection; ++g) {
-    const std::string text = shownValue(v[at(g)], g);
+    const std::string text = shownValue(v[fieldIndex(g)], g);
     if (g == nav.currentField)
-      display.drawText(fieldColumn[at(g)], fieldRow[at(g)], text);
+      display.drawText(fieldColumn[fieldIndex(g)], fieldRow[fieldIndex(g)], text);
     else
-      display.drawTextAttr(fieldColumn[at(g)], fieldRow[at(g)], text);
+      display.drawTextAttr(fieldColumn[fieldIndex(g)], fieldRow[fieldIndex(g)], text);
   }
   // The sum is shown only, never stored.
   display.drawText(kSumColumn, kSumRow, formatValue(sum, kPlainFormat));

@@ -78,8 +78,6 @@ constexpr int kMoonNoiseRow = 27;
 constexpr int kDistanceUnitColumn = 65;
 constexpr int kDistanceUnitRow = 23;
 
-std::size_t at(FieldId f) { return static_cast<std::size_t>(f); }
-
 }  // namespace
 
 void MainScreen::drawLayout() {
@@ -147,10 +145,10 @@ void MainScreen::highlightCurrentField() {
   if (!skipped && !repaint.recalcPending) {
     const FieldId last = nav.lastShownField;
     display.setTextAttr(attr::kInputField);
-    display.drawTextAttr(fieldColumn[at(last)], fieldRow[at(last)], formatValue(fields.fieldValues[at(last)], last));
+    display.drawTextAttr(fieldColumn[fieldIndex(last)], fieldRow[fieldIndex(last)], formatValue(fields.fieldValues[fieldIndex(last)], last));
   }
   const FieldId cur = nav.currentField;
-  display.drawText(fieldColumn[at(cur)], fieldRow[at(cur)], formatValue(fields.fieldValues[at(cur)], cur));
+  display.drawText(fieldColumn[fieldIndex(cur)], fieldRow[fieldIndex(cur)], formatValue(fields.fieldValues[fieldIndex(cur)], cur));
   nav.lastShownField = cur;
   repaint.skipRepaintFields = {field::kRxSize, field::kTxSize};
 }
@@ -184,7 +182,7 @@ void MainScreen::moveCursorTo(FieldId f) {
 CommitOutcome MainScreen::recalculate() {
   // The commit of the current field.
   const FieldId f = nav.currentField;
-  const std::string typed = display.readScreenText(fieldColumn[at(f)] - 1, fieldRow[at(f)], kFieldCells);
+  const std::string typed = display.readScreenText(fieldColumn[fieldIndex(f)] - 1, fieldRow[fieldIndex(f)], kFieldCells);
   const CommitOutcome outcome = commitEntry(fields, monitor, f, typed);
   const bool refused = outcome == CommitOutcome::Refused;
   if (refused) display.errorTone();
@@ -229,7 +227,7 @@ void MainScreen::drawAntennaLabels() {
   // The clearing took the current antenna field's text with it.
   const FieldId f = nav.currentField;
   if (f >= field::kRxGain && f <= field::kTxSize)
-    display.drawText(fieldColumn[at(f)], fieldRow[at(f)], formatValue(fv[at(f)], kPlainFormat));
+    display.drawText(fieldColumn[fieldIndex(f)], fieldRow[fieldIndex(f)], formatValue(fv[fieldIndex(f)], kPlainFormat));
 }
 
 void MainScreen::drawAllFields() {
@@ -238,7 +236,7 @@ void MainScreen::drawAllFields() {
   for (FieldId i = kFirstMainInput; i <= repaint.lastDrawnField; ++i) {
     if (i > kLastMainInput) display.setTextAttr(attr::kResultField);
     if (fields.antennaType == AntennaType::Other && i == kRxSize) i = kBandwidth;  // no sizes to show
-    const auto ii = at(i);
+    const auto ii = fieldIndex(i);
     const ShownValue shown = formatValueInUnit(fields.fieldValues[ii], i);
     const std::string text = shown.text.substr(0, kShownValueCells);
     if (i == nav.currentField || i == kCascadeNoiseFigure || i == kOverallGain)

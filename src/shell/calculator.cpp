@@ -170,9 +170,9 @@ void Calculator::commitOffer() {
 
 void Calculator::commit() {
   const FieldId f = nav_.currentField;
-  const auto at = static_cast<std::size_t>(f);
   // What the commit reads, kept only to tell a listener why it was refused.
-  const std::string typed = announcer_ ? display_.readScreenText(fieldColumn[at] - 1, fieldRow[at], kFieldCells) : std::string();
+  const FieldRecord& cells = fieldRecord(f);
+  const std::string typed = announcer_ ? display_.readScreenText(cells.column - 1, cells.row, kFieldCells) : std::string();
   const CommitOutcome outcome = nav_.dopplerActive ? dopplerScreen().recalculate() : mainScreen().recalculate();
   if (announcer_) announcer_->committed(fields_, f, outcome == CommitOutcome::Stored, typed);
 }
