@@ -201,111 +201,128 @@ void Calculator::selectField(FieldId f) {
   editor_.fieldEntered = true;
 }
 
-bool Calculator::dispatchKey(std::uint8_t ch, std::uint8_t key) {
-  using namespace field;
-  // Lower-case h, l, r, t and y select other fields than their capitals;
-  // every other letter counts in upper case. With antenna type "other" both
-  // cases of R and T select the gains.
+namespace {
+
+// Lower-case h, l, r, t and y select other fields than their capitals;
+// every other letter counts in upper case. With antenna type "other" both
+// cases of R and T select the gains.
+std::uint8_t foldLetterCase(std::uint8_t ch, AntennaType type) {
   if (ch != 'h' && ch != 'l' && ch != 'r' && ch != 't' && ch != 'y' && ch >= 'a' && ch <= 'z')
     ch = static_cast<std::uint8_t>(ch - 'a' + 'A');
-  if (fields_.antennaType == AntennaType::Other && (ch == 'R' || ch == 'T'))
-    ch = static_cast<std::uint8_t>(ch - 'A' + 'a');
-  const bool main = !nav_.dopplerActive;
-  LineEditor editor = lineEditor();
+  if (type == AntennaType::Other && (ch == 'R' || ch == 'T')) ch = static_cast<std::uint8_t>(ch - 'A' + 'a');
+  return ch;
+}
 
+bool typedIntoField(std::uint8_t ch) { return (ch >= '0' && ch <= '9') || ch == '.' || ch == '-' || ch == ' ' || ch == 'E'; }
+
+// Where a key has its use: on either calculator screen, or on the main one
+// only (elsewhere it does nothing).
+enum class KeyScope : std::uint8_t { BothScreens, MainScreen };
+
+}  // namespace
+
+bool Calculator::dispatchKey(std::uint8_t ch, std::uint8_t key) {
+  if (ch == keychar::kNone || ch == keychar::kGreyKey) {
+    if (key == scan::kAltX) return false;
+    dispatchExtendedKey(key);
+  } else {
+    dispatchCharacter(foldLetterCase(ch, fields_.antennaType));
+  }
+  return true;
+}
+
+void Calculator::dispatchCharacter(std::uint8_t ch) {
+  using namespace field;
+  const bool main = !nav_.dopplerActive;
   if (ch == keychar::kEnter) {
     if (nav_.entryPending) commit();
-    return true;
-  }
-  if ((ch >= '0' && ch <= '9') || ch == '.' || ch == '-' || ch == ' ' || ch == 'E') {
+  } else if (typedIntoField(ch)) {
     noteTyped();
-    editor.typeCharacter(ch);
-    return true;
-  }
-  if (ch == keychar::kBackspace) {
+    lineEditor().typeCharacter(ch);
+  } else if (ch == keychar::kBackspace) {
     noteTyped();
-    editor.backspace();
-    return true;
-  }
-  if (ch == keychar::kEscape) {
+    lineEditor().backspace();
+  } else if (ch == keychar::kEscape) {
     if (!main) leaveDoppler();
-    return true;
-  }
-  if (ch == 'A' || ch == 'B' || ch == 'D' || (ch >= 'F' && ch <= 'Z')) {
-    if (!main) return true;
+  } else if (!main) {
+    // The letters select main-screen fields only.
+  } else if (ch == 'A' || ch == 'B' || ch == 'D' || (ch >= 'F' && ch <= 'Z')) {
     if (nav_.entryPending) commit();
     if (const FieldId f = fieldOfLetter(static_cast<char>(ch))) nav_.currentField = f;
     editor_.fieldEntered = true;
-    return true;
+  } else {
+    // The letters whose field is reached another way than by the letter
+    // table's plain jump: C, and the lower-case ones of the folded case.
+    constexpr struct {
+      std::uint8_t letter;
+      FieldId field;
+    } kOtherLetters[] = {{'C', fieldOfLetter('C')}, {'h', kStage1NoiseTemp}, {'l', kStage2NoiseTemp},
+                         {'y', kStage3NoiseTemp}, {'r', kRxGain},           {'t', kTxGain}};
+    for (const auto& l : kOtherLetters)
+      if (l.letter == ch) selectField(l.field);
   }
-  if (ch == 'C' || ch == 'h' || ch == 'l' || ch == 'y' || ch == 'r' || ch == 't') {
-    if (!main) return true;
-    switch (ch) {
-      case 'C': selectField(fieldOfLetter('C')); break;
-      case 'h': selectField(kStage1NoiseTemp); break;
-      case 'l': selectField(kStage2NoiseTemp); break;
-      case 'y': selectField(kStage3NoiseTemp); break;
-      case 'r': selectField(kRxGain); break;
-      default: selectField(kTxGain); break;
-    }
-    return true;
-  }
-  if (ch != keychar::kNone && ch != keychar::kGreyKey) return true;  // any other character: nothing
+}
 
-  switch (key) {
-    case scan::kDown:
-    case scan::kUp:
-      if (main) {
-        // Clear the F9-F12 colour messages.
-        display_.clearWindow(kBackgroundRegister, 4, 15, 16, 15);
-        display_.clearWindow(kBackgroundRegister, 67, 15, 79, 15);
-        nav_.lastShownField = nav_.currentField;
-      }
-      if (nav_.entryPending) commit();
-      // With antenna type "other" the hidden sizes are stepped over.
-      if (key == scan::kDown)
-        nav_.currentField = fields_.antennaType == AntennaType::Other && nav_.currentField == kTxGain
-                                ? kBandwidth
-                                : nav_.currentField + 1;
-      else
-        nav_.currentField = fields_.antennaType == AntennaType::Other && nav_.currentField == kBandwidth
-                                ? kTxGain
-                                : nav_.currentField - 1;
-      editor_.fieldEntered = true;
-      return true;
-    case scan::kLeft: editor.moveLeft(); return true;
-    case scan::kRight: editor.moveRight(); return true;
-    case scan::kHome: editor.home(); return true;
-    case scan::kEnd: editor.end(); return true;
-    case scan::kInsert: editor.toggleInsert(); return true;
-    case scan::kDelete:
-      noteTyped();
-      editor.deleteAtCursor();
-      return true;
-    case scan::kAltX: return false;
-    case scan::kF1:
-      if (main) openHelp();
-      return true;
-    case scan::kF2:
-    case scan::kF3:
-    case scan::kF4:
-      if (main) {
-        mainScreen().changeAntennaType(static_cast<AntennaType>(key - scan::kF1));
-        if (announcer_) announcer_->antennaTypeChanged(fields_);
-      }
-      return true;
-    case scan::kF5:
-      if (main) dopplerScreen().open();
-      return true;
-    case scan::kF9:
-    case scan::kF10:
-    case scan::kF11:
-    case scan::kF12:
-      mainScreen().changeColour(key);
-      return true;
-    default:
-      return true;
+void Calculator::dispatchExtendedKey(std::uint8_t key) {
+  using Action = void (*)(Calculator&, std::uint8_t key);
+  struct ExtendedKey {
+    std::uint8_t scan;
+    KeyScope scope;
+    Action action;
+  };
+  static constexpr ExtendedKey kKeys[] = {
+      {scan::kDown, KeyScope::BothScreens, [](Calculator& c, std::uint8_t k) { c.stepField(k == scan::kDown); }},
+      {scan::kUp, KeyScope::BothScreens, [](Calculator& c, std::uint8_t k) { c.stepField(k == scan::kDown); }},
+      {scan::kLeft, KeyScope::BothScreens, [](Calculator& c, std::uint8_t) { c.lineEditor().moveLeft(); }},
+      {scan::kRight, KeyScope::BothScreens, [](Calculator& c, std::uint8_t) { c.lineEditor().moveRight(); }},
+      {scan::kHome, KeyScope::BothScreens, [](Calculator& c, std::uint8_t) { c.lineEditor().home(); }},
+      {scan::kEnd, KeyScope::BothScreens, [](Calculator& c, std::uint8_t) { c.lineEditor().end(); }},
+      {scan::kInsert, KeyScope::BothScreens, [](Calculator& c, std::uint8_t) { c.lineEditor().toggleInsert(); }},
+      {scan::kDelete, KeyScope::BothScreens,
+       [](Calculator& c, std::uint8_t) {
+         c.noteTyped();
+         c.lineEditor().deleteAtCursor();
+       }},
+      {scan::kF1, KeyScope::MainScreen, [](Calculator& c, std::uint8_t) { c.openHelp(); }},
+      {scan::kF2, KeyScope::MainScreen, [](Calculator& c, std::uint8_t k) { c.changeAntennaType(k); }},
+      {scan::kF3, KeyScope::MainScreen, [](Calculator& c, std::uint8_t k) { c.changeAntennaType(k); }},
+      {scan::kF4, KeyScope::MainScreen, [](Calculator& c, std::uint8_t k) { c.changeAntennaType(k); }},
+      {scan::kF5, KeyScope::MainScreen, [](Calculator& c, std::uint8_t) { c.dopplerScreen().open(); }},
+      // The colours are the main screen's, and they change on the Doppler screen too.
+      {scan::kF9, KeyScope::BothScreens, [](Calculator& c, std::uint8_t k) { c.mainScreen().changeColour(k); }},
+      {scan::kF10, KeyScope::BothScreens, [](Calculator& c, std::uint8_t k) { c.mainScreen().changeColour(k); }},
+      {scan::kF11, KeyScope::BothScreens, [](Calculator& c, std::uint8_t k) { c.mainScreen().changeColour(k); }},
+      {scan::kF12, KeyScope::BothScreens, [](Calculator& c, std::uint8_t k) { c.mainScreen().changeColour(k); }},
+  };
+  for (const ExtendedKey& k : kKeys) {
+    if (k.scan != key) continue;
+    if (k.scope == KeyScope::BothScreens || !nav_.dopplerActive) k.action(*this, key);
+    return;
   }
+}
+
+void Calculator::stepField(bool down) {
+  using namespace field;
+  if (!nav_.dopplerActive) {
+    // Clear the F9-F12 colour messages.
+    display_.clearWindow(kBackgroundRegister, 4, 15, 16, 15);
+    display_.clearWindow(kBackgroundRegister, 67, 15, 79, 15);
+    nav_.lastShownField = nav_.currentField;
+  }
+  if (nav_.entryPending) commit();
+  // With antenna type "other" the hidden sizes are stepped over.
+  const bool other = fields_.antennaType == AntennaType::Other;
+  if (down)
+    nav_.currentField = other && nav_.currentField == kTxGain ? kBandwidth : nav_.currentField + 1;
+  else
+    nav_.currentField = other && nav_.currentField == kBandwidth ? kTxGain : nav_.currentField - 1;
+  editor_.fieldEntered = true;
+}
+
+void Calculator::changeAntennaType(std::uint8_t key) {
+  // F2, F3 and F4 are dish, Yagi and other in the order of the type's values.
+  mainScreen().changeAntennaType(static_cast<AntennaType>(key - scan::kF1));
+  if (announcer_) announcer_->antennaTypeChanged(fields_);
 }
 
 void Calculator::leaveDoppler() {

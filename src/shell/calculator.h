@@ -103,6 +103,10 @@ class Calculator {
   void startUp(const std::vector<std::string>& colourArgs);
   void runMainLoop();
   bool dispatchKey(std::uint8_t ch, std::uint8_t scan);  // false on Alt+X
+  void dispatchCharacter(std::uint8_t ch);                // a key with a character, its letter case folded
+  void dispatchExtendedKey(std::uint8_t scan);            // a key with character 00h or E0h
+  void stepField(bool down);                              // Up and Down
+  void changeAntennaType(std::uint8_t scan);              // F2, F3, F4
   void selectField(FieldId f);
   void noteTyped();
   void commit();
