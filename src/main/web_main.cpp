@@ -24,12 +24,6 @@
 
 namespace {
 
-// A C++ exception that nothing inside the program caught: natively such an
-// exception ends the process; in a page it would leave a dead picture, so it
-// ends the program through the exit report as run-time error
-// kExitUncaughtException, like every other run-time error, at a fixed
-// address.
-
 // The stored station, checked as a station file is: one that does not load
 // (a damaged entry, a value out of its limits) is left out, and the page
 // starts from the defaults; the console says why.
@@ -136,6 +130,9 @@ int main(int argc, char** argv) {
   try {
     return calculator.run(colourArgs);
   } catch (...) {
+    // Natively an exception nothing caught ends the process; in a page it
+    // would leave a dead picture, so it ends the program through the exit
+    // report like every other run-time error.
     const bool graphicsReady = platform->vga().videoMode() == VgaAdapter::kGraphicsMode;
     showExitReport(calculator.display(), Termination{kExitUncaughtException, ErrorAddress{}}, graphicsReady);
     return kExitUncaughtException;

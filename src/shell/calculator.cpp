@@ -18,8 +18,6 @@ struct StartupHalt {
   int code;
 };
 
-// The error code of a failed allocation.
-
 }  // namespace
 
 Calculator::Calculator(Platform& platform) : platform_(platform), display_(platform) {}
