@@ -7,6 +7,7 @@
 
 #include "calc/antenna.h"
 #include "fields/commit.h"
+#include "fields/field_names.h"
 #include "fields/results.h"
 
 namespace orbivex {
@@ -71,6 +72,11 @@ std::optional<InputRefusal> checkInputs(const InputSet& inputs, FieldState& stat
   CalcState calc;
   FaultMonitor monitor;
   return applyInputs(state, calc, monitor, inputs);
+}
+
+std::string refusalText(const InputRefusal& refusal) {
+  return "key \"" + std::string(fieldName(refusal.field).name) + "\": " + exactNumberText(refusal.value) +
+         " is outside the limits " + refusal.limits;
 }
 
 }  // namespace orbivex

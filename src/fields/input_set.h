@@ -37,6 +37,10 @@ struct InputRefusal {
   std::string limits;  // the field's limits text at the time, trailing blanks removed
 };
 
+// The one line that tells why an input was refused, for every outlet:
+// `key "NAME": VALUE is outside the limits LIMITS`.
+std::string refusalText(const InputRefusal& refusal);
+
 // Applies the antenna type, then the frequency, then the other values in
 // their order: each value is committed as its number text would be typed and
 // followed by the recalculation a typed entry brings, so limits that follow

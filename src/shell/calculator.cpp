@@ -4,7 +4,6 @@
 #include <new>
 
 #include "display/attributes.h"
-#include "fields/field_names.h"
 #include "platform/key_codes.h"
 #include "help/help_text.h"
 #include "shell/options.h"
@@ -149,9 +148,7 @@ void Calculator::commitOffer() {
   CalcState trialCalc = calc_;
   FaultMonitor trialMonitor;
   try {
-    if (const auto refused = applyInputs(trial, trialCalc, trialMonitor, offer.inputs))
-      refusal = std::string(fieldName(refused->field).name) + " " + exactNumberText(refused->value) +
-                " is outside the limits " + refused->limits;
+    if (const auto refused = applyInputs(trial, trialCalc, trialMonitor, offer.inputs)) refusal = refusalText(*refused);
   } catch (const ArithmeticFault&) {
     refusal = "the values lead to an arithmetic fault";
   }

@@ -2,16 +2,12 @@
 #include "shell/start_inputs.h"
 
 #include "calc/fault_check.h"
-#include "fields/field_names.h"
 
 namespace orbivex {
 
 std::string dryRunStartInputs(const InputSet& inputs, FieldState& state) {
   try {
-    if (const auto refused = checkInputs(inputs, state)) {
-      return "key \"" + std::string(fieldName(refused->field).name) + "\": " + exactNumberText(refused->value) +
-             " is outside the limits " + refused->limits;
-    }
+    if (const auto refused = checkInputs(inputs, state)) return refusalText(*refused);
   } catch (const ArithmeticFault&) {
     return "the values lead to an arithmetic fault";
   }
