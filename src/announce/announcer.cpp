@@ -126,8 +126,8 @@ Announcer::Texts Announcer::textsOf(const FieldState& fields, const CalcState& c
   Texts t;
   for (FieldId f = kFirstField; f <= kLastField; ++f)
     t[static_cast<std::size_t>(f)] = valueWith(fields.fieldValues[static_cast<std::size_t>(f)], f);
-  t[kMoonNoise] = spokenText(formatValue(calc.moonNoiseTemp, kPlainFormat)) + " K";
-  t[kDopplerSum] = spokenText(formatValue(dopplerSum(fields.fieldValues), kPlainFormat)) + " Hz";
+  t[kMoonNoise] = spokenText(formatPlainValue(calc.moonNoiseTemp)) + " K";
+  t[kDopplerSum] = spokenText(formatPlainValue(dopplerSum(fields.fieldValues))) + " Hz";
   return t;
 }
 

@@ -65,7 +65,7 @@ void DopplerScreen::open() {
   nav.currentField = kLatitude;
   // The commit that follows reads the latitude back from the screen.
   display.drawText(fieldColumn[fieldIndex(kLatitude)], fieldRow[fieldIndex(kLatitude)],
-                   formatValue(fields.fieldValues[fieldIndex(kLatitude)], kPlainFormat));
+                   formatPlainValue(fields.fieldValues[fieldIndex(kLatitude)]));
   nav.dopplerActive = true;
   recalculate();
 }
@@ -103,7 +103,7 @@ void DopplerScreen::refresh(Recalculation told) {
       display.drawTextAttr(fieldColumn[fieldIndex(g)], fieldRow[fieldIndex(g)], text);
   }
   // The sum is shown only, never stored.
-  display.drawText(kSumColumn, kSumRow, formatValue(sum, kPlainFormat));
+  display.drawText(kSumColumn, kSumRow, formatPlainValue(sum));
 }
 
 }  // namespace orbivex

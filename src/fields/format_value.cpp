@@ -191,6 +191,11 @@ ShownValue formatValueInUnit(double value, FieldId f) {
   return out;
 }
 
+std::string formatPlainValue(double value) {
+  constexpr FieldId kNoField = 0;
+  return formatValue(value, kNoField);
+}
+
 std::string shownValue(double value, FieldId f) {
   std::string text = formatValue(value, f);
   if (text.size() > kShownValueCells) text.resize(kShownValueCells);

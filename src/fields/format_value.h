@@ -41,10 +41,10 @@ inline std::string formatValue(double value, FieldId f) { return formatValueInUn
 inline constexpr std::size_t kShownValueCells = 7;
 std::string shownValue(double value, FieldId f);
 
-// The field to format a value as when it has no unit of its own (the Moon
-// noise, the Doppler sum, an antenna field redrawn plain): any field whose
-// text follows no unit.
-inline constexpr FieldId kPlainFormat = field::kStage1Loss;
+// The text of a value by the rules every field shares and none of a field's
+// own (no unit, no extra decimal): the Moon noise, the Doppler sum, an
+// antenna field redrawn plain.
+std::string formatPlainValue(double value);
 
 // A whole number right-aligned in `width` characters (the colour numbers,
 // the error code).

@@ -227,7 +227,7 @@ void MainScreen::drawAntennaLabels() {
   // The clearing took the current antenna field's text with it.
   const FieldId f = nav.currentField;
   if (f >= field::kRxGain && f <= field::kTxSize)
-    display.drawText(fieldColumn[fieldIndex(f)], fieldRow[fieldIndex(f)], formatValue(fv[fieldIndex(f)], kPlainFormat));
+    display.drawText(fieldColumn[fieldIndex(f)], fieldRow[fieldIndex(f)], formatPlainValue(fv[fieldIndex(f)]));
 }
 
 void MainScreen::drawAllFields() {
@@ -263,7 +263,7 @@ void MainScreen::drawAllFields() {
       case ShownUnit::None: break;
     }
   }
-  display.drawText(kMoonNoiseColumn, kMoonNoiseRow, formatValue(calc.moonNoiseTemp, kPlainFormat));
+  display.drawText(kMoonNoiseColumn, kMoonNoiseRow, formatPlainValue(calc.moonNoiseTemp));
 }
 
 void MainScreen::changeAntennaType(AntennaType type) {
