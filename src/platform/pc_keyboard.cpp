@@ -7,9 +7,10 @@ namespace orbivex::pckeys {
 
 namespace {
 
-constexpr std::array<KeyRow, usage::kCount> makeKeyTable() {
-  using namespace shiftbits;
-  std::array<KeyRow, usage::kCount> t{};
+using KeyTable = std::array<KeyRow, usage::kCount>;
+
+// The letters and the digits of the typing block.
+constexpr void addLetterAndDigitKeys(KeyTable& t) {
   // Letters: scan codes in the order of the US keyboard rows.
   constexpr std::uint8_t letterScan[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,
                                            0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
@@ -26,6 +27,10 @@ constexpr std::array<KeyRow, usage::kCount> makeKeyTable() {
   t[usage::k1 + 1].ctrlScan = 0x03;  // Ctrl+2 is NUL
   t[usage::k1 + 5].ctrlCharacter = 0x1E;
   t[usage::k1 + 5].ctrlScan = 0x07;  // Ctrl+6 is RS
+}
+
+// The typing block's other keys that type a character of the layout.
+constexpr void addPunctuationKeys(KeyTable& t) {
   auto typing = [&](int u, std::uint8_t scan, std::uint8_t alt, std::uint8_t ctrlCh = 0,
                     std::uint8_t ctrlScan = kNoScan) {
     t[u] = {KeyGroup::Typing, scan, scan, 0, kNoScan, ctrlCh, ctrlScan, alt, 0};
@@ -46,6 +51,10 @@ constexpr std::array<KeyRow, usage::kCount> makeKeyTable() {
   typing(usage::kInternational1, 0x73, kNoScan);
   typing(usage::kInternational3, 0x7D, kNoScan);
 
+}
+
+// Space, Enter, Esc, Backspace and Tab: the same character on every layout.
+constexpr void addFixedKeys(KeyTable& t) {
   auto fixed = [&](int u, std::uint8_t ch, std::uint8_t scan, std::uint8_t shiftScan, std::uint8_t ctrlCh,
                    std::uint8_t ctrlScan,
                    std::uint8_t alt) { t[u] = {KeyGroup::Fixed, scan, scan, ch, shiftScan, ctrlCh, ctrlScan, alt, 0}; };
@@ -55,6 +64,10 @@ constexpr std::array<KeyRow, usage::kCount> makeKeyTable() {
   fixed(usage::kBackspace, 0x08, 0x0E, kNoScan, 0x7F, 0x0E, 0x0E);
   fixed(usage::kTab, 0x09, 0x0F, 0x0F, 0x00, 0x94, 0xA5);  // Shift+Tab is 00h/0Fh
 
+}
+
+// F1-F12.
+constexpr void addFunctionKeys(KeyTable& t) {
   // F1-F10: 3Bh-44h, Shift 54h-5Dh, Ctrl 5Eh-67h, Alt 68h-71h; F11/F12 apart.
   for (int i = 0; i < 10; ++i) {
     const auto s = static_cast<std::uint8_t>(0x3B + i);
@@ -71,6 +84,10 @@ constexpr std::array<KeyRow, usage::kCount> makeKeyTable() {
   t[usage::kF1 + 10] = {KeyGroup::Function, 0x85, 0x57, 0, 0x87, 0, 0x89, 0x8B, 0};
   t[usage::kF1 + 11] = {KeyGroup::Function, 0x86, 0x58, 0, 0x88, 0, 0x8A, 0x8C, 0};
 
+}
+
+// The grey cursor block.
+constexpr void addGreyKeys(KeyTable& t) {
   // The grey block: E0h with the keypad's scan, Ctrl and Alt codes of their own.
   auto grey = [&](int u, std::uint8_t scan, std::uint8_t ctrlScan, std::uint8_t alt) {
     t[u] = {KeyGroup::Grey, scan, scan, 0xE0, kNoScan, 0xE0, ctrlScan, alt, 0};
@@ -86,6 +103,10 @@ constexpr std::array<KeyRow, usage::kCount> makeKeyTable() {
   grey(usage::kInsert, 0x52, 0x92, 0xA2);
   grey(usage::kDelete, 0x53, 0x93, 0xA3);
 
+}
+
+// The numeric keypad.
+constexpr void addKeypadKeys(KeyTable& t) {
   // Keypad digits 1-9, 0 and the full stop.
   auto keypad = [&](int u, std::uint8_t ch, std::uint8_t scan, std::uint8_t ctrlScan) {
     t[u] = {KeyGroup::Keypad, scan, scan, ch, kNoScan, 0, ctrlScan, kNoScan, 0};
@@ -111,6 +132,11 @@ constexpr std::array<KeyRow, usage::kCount> makeKeyTable() {
   keypadFixed(usage::kKpPlus, '+', 0x4E, 0x4E, 0x00, 0x90, 0x4E);
   keypadFixed(usage::kKpEnter, 0x0D, 0xE0, 0x1C, 0x0A, 0xE0, 0xA6);
 
+}
+
+// The shift and lock keys: held, no keystroke.
+constexpr void addShiftKeys(KeyTable& t) {
+  using namespace shiftbits;
   auto held = [&](int u, std::uint8_t make, std::uint16_t bits) {
     t[u] = {KeyGroup::Shift, 0, make, 0, kNoScan, 0, kNoScan, kNoScan, bits};
   };
@@ -125,6 +151,10 @@ constexpr std::array<KeyRow, usage::kCount> makeKeyTable() {
   held(usage::kScrollLock, 0x46, kScrollHeld);
   held(usage::kSysReq, 0x54, kSysReqHeld);
 
+}
+
+// Keys the BIOS gives no keystroke for; the controller still sees their make code.
+constexpr void addSilentKeys(KeyTable& t) {
   auto silent = [&](int u, std::uint8_t make) { t[u] = {KeyGroup::Silent, 0, make, 0, kNoScan, 0, kNoScan, kNoScan, 0}; };
   silent(usage::kLeftGui, controller::kLeftWindows);
   silent(usage::kRightGui, 0x5C);
@@ -137,11 +167,29 @@ constexpr std::array<KeyRow, usage::kCount> makeKeyTable() {
   constexpr std::uint8_t f13Make[12] = {0x64, 0x65, 0x66, 0x67, 0x68, 0x69, 0x6A, 0x6B, 0x6C, 0x6D, 0x6E, 0x76};
   for (int i = 0; i < 12; ++i) silent(usage::kF13 + i, f13Make[i]);
 
+}
+
+// Print Screen and Pause, each a rule of its own.
+constexpr void addPrintScreenAndPause(KeyTable& t) {
+  using namespace shiftbits;
   // Print Screen's make sequence ends in 37h; Alt turns it into SysReq (54h)
   // and Ctrl gives the 00h/72h keystroke. Pause's ends in C5h (it sends its
   // break code at once); Ctrl+Pause is Break, an empty keystroke.
   t[usage::kPrintScreen] = {KeyGroup::PrintScreen, 0, 0x37, 0, kNoScan, 0, 0x72, kNoScan, kSysReqHeld};
   t[usage::kPause] = {KeyGroup::Pause, 0, 0xC5, 0, kNoScan, 0, 0x00, kNoScan, 0};
+}
+
+constexpr KeyTable makeKeyTable() {
+  KeyTable t{};
+  addLetterAndDigitKeys(t);
+  addPunctuationKeys(t);
+  addFixedKeys(t);
+  addFunctionKeys(t);
+  addGreyKeys(t);
+  addKeypadKeys(t);
+  addShiftKeys(t);
+  addSilentKeys(t);
+  addPrintScreenAndPause(t);
   return t;
 }
 
@@ -195,97 +243,116 @@ const KeyRow& keyRow(int u) {
   return (u >= 0 && u < usage::kCount) ? kKeyTable[static_cast<std::size_t>(u)] : kKeyTable[0];
 }
 
+namespace {
+
+Translation keystroke(std::uint8_t ch, std::uint8_t scan) {
+  Translation out;
+  out.action = Action::Keystroke;
+  out.key = {ch, scan};
+  return out;
+}
+
+bool altHeld(const Modifiers& m) { return m.leftAlt || m.rightAlt; }
+
+// A letter or another key of the typing block: what it types comes from the
+// layout, unless Alt or Ctrl make it a code of its own.
+Translation typingKey(const KeyRow& row, const Modifiers& m, char32_t layoutKey) {
+  Translation out;
+  const bool letter = isLowerLetter(layoutKey);
+  const std::uint8_t scan = letter ? letterScan(layoutKey) : row.scan;
+  const std::uint8_t altScan = letter ? scan : row.altScan;
+  if (m.rightAlt && !m.leftAlt) {
+    // AltGr on layouts that have it, plain Alt on those that do not: the
+    // layout's text tells which.
+    out.action = Action::LayoutText;
+    out.key = {0, row.scan};
+    if (altScan != kNoScan) {
+      out.hasFallback = true;
+      out.fallback = {0x00, altScan};
+    }
+    return out;
+  }
+  if (altHeld(m)) return altScan == kNoScan ? out : keystroke(0x00, altScan);
+  if (m.ctrl) {
+    if (letter) return keystroke(static_cast<std::uint8_t>(layoutKey - U'a' + 1), scan);
+    if (row.group == KeyGroup::Letter || row.ctrlScan == kNoScan) return out;
+    return keystroke(row.ctrlCharacter, row.ctrlScan);
+  }
+  if (letter) {
+    // The BIOS rule: Shift or Caps Lock (not both) give the capital.
+    const bool upper = m.shift != m.capsLock;
+    return keystroke(static_cast<std::uint8_t>(layoutKey - (upper ? U'a' - U'A' : 0)), row.scan);
+  }
+  out.action = Action::LayoutText;
+  out.key = {0, row.scan};
+  return out;
+}
+
+// A keypad digit or its full stop: Alt starts a character code, Num Lock
+// (inverted by Shift) chooses between the digit and the cursor key.
+Translation keypadKey(const KeyRow& row, const Modifiers& m) {
+  Translation out;
+  if (altHeld(m)) {
+    if (row.character == '.') return out;
+    out.action = Action::AltDigit;
+    out.digit = row.character - '0';
+    return out;
+  }
+  if (m.ctrl) return keystroke(0x00, row.ctrlScan);
+  if (m.numLock != m.shift) return keystroke(row.character, row.scan);
+  return keystroke(0x00, row.scan);
+}
+
+Translation toggleFullscreen() {
+  Translation out;
+  out.action = Action::ToggleFullscreen;
+  return out;
+}
+
+}  // namespace
+
 Translation translateKey(int u, const Modifiers& m, char32_t layoutKey) {
   const KeyRow& row = keyRow(u);
-  Translation out;
-  auto stroke = [&](std::uint8_t ch, std::uint8_t scan) {
-    out.action = Action::Keystroke;
-    out.key = {ch, scan};
-    return out;
-  };
-  const bool alt = m.leftAlt || m.rightAlt;
-  const bool letter = isLowerLetter(layoutKey);
+  const bool alt = altHeld(m);
   switch (row.group) {
     case KeyGroup::None:
     case KeyGroup::Shift:
     case KeyGroup::Silent:
-      return out;
+      return {};
     case KeyGroup::Letter:
-    case KeyGroup::Typing: {
-      const std::uint8_t scan = letter ? letterScan(layoutKey) : row.scan;
-      const std::uint8_t altScan = letter ? scan : row.altScan;
-      if (m.rightAlt && !m.leftAlt) {
-        // AltGr on layouts that have it, plain Alt on those that do not:
-        // the layout's text tells which.
-        out.action = Action::LayoutText;
-        out.key = {0, row.scan};
-        if (altScan != kNoScan) {
-          out.hasFallback = true;
-          out.fallback = {0x00, altScan};
-        }
-        return out;
-      }
-      if (alt) return altScan == kNoScan ? out : stroke(0x00, altScan);
-      if (m.ctrl) {
-        if (letter) return stroke(static_cast<std::uint8_t>(layoutKey - U'a' + 1), scan);
-        if (row.group == KeyGroup::Letter || row.ctrlScan == kNoScan) return out;
-        return stroke(row.ctrlCharacter, row.ctrlScan);
-      }
-      if (letter) {
-        // The BIOS rule: Shift or Caps Lock (not both) give the capital.
-        const bool upper = m.shift != m.capsLock;
-        const auto ch = static_cast<std::uint8_t>(layoutKey - (upper ? U'a' - U'A' : 0));
-        return stroke(ch, row.scan);
-      }
-      out.action = Action::LayoutText;
-      out.key = {0, row.scan};
-      return out;
-    }
+    case KeyGroup::Typing:
+      return typingKey(row, m, layoutKey);
     case KeyGroup::Fixed:
-      if (u == usage::kEnter && alt) {
-        out.action = Action::ToggleFullscreen;
-        return out;
-      }
-      if (alt) return row.altScan == kNoScan ? stroke(row.character, row.scan) : stroke(0x00, row.altScan);
-      if (m.ctrl) return stroke(row.ctrlCharacter, row.ctrlScan);
-      if (m.shift && row.shiftScan != kNoScan) return stroke(0x00, row.shiftScan);
-      return stroke(row.character, row.scan);
+      if (u == usage::kEnter && alt) return toggleFullscreen();
+      if (alt) return row.altScan == kNoScan ? keystroke(row.character, row.scan) : keystroke(0x00, row.altScan);
+      if (m.ctrl) return keystroke(row.ctrlCharacter, row.ctrlScan);
+      if (m.shift && row.shiftScan != kNoScan) return keystroke(0x00, row.shiftScan);
+      return keystroke(row.character, row.scan);
     case KeyGroup::Function:
-      if (alt) return stroke(0x00, row.altScan);
-      if (m.ctrl) return stroke(0x00, row.ctrlScan);
-      if (m.shift) return stroke(0x00, row.shiftScan);
-      return stroke(0x00, row.scan);
+      if (alt) return keystroke(0x00, row.altScan);
+      if (m.ctrl) return keystroke(0x00, row.ctrlScan);
+      if (m.shift) return keystroke(0x00, row.shiftScan);
+      return keystroke(0x00, row.scan);
     case KeyGroup::Grey:
-      if (alt) return stroke(0x00, row.altScan);
-      if (m.ctrl) return stroke(0xE0, row.ctrlScan);
-      return stroke(0xE0, row.scan);
+      if (alt) return keystroke(0x00, row.altScan);
+      if (m.ctrl) return keystroke(0xE0, row.ctrlScan);
+      return keystroke(0xE0, row.scan);
     case KeyGroup::Keypad:
-      if (alt) {
-        if (row.character == '.') return out;
-        out.action = Action::AltDigit;
-        out.digit = row.character - '0';
-        return out;
-      }
-      if (m.ctrl) return stroke(0x00, row.ctrlScan);
-      // Shift inverts Num Lock for the keypad.
-      if (m.numLock != m.shift) return stroke(row.character, row.scan);
-      return stroke(0x00, row.scan);
+      return keypadKey(row, m);
     case KeyGroup::KeypadFixed:
-      if (u == usage::kKpEnter && alt) {
-        out.action = Action::ToggleFullscreen;
-        return out;
-      }
-      if (alt) return stroke(0x00, row.altScan);
-      if (m.ctrl) return stroke(row.ctrlCharacter, row.ctrlScan);
-      return stroke(row.character, row.scan);
+      if (u == usage::kKpEnter && alt) return toggleFullscreen();
+      if (alt) return keystroke(0x00, row.altScan);
+      if (m.ctrl) return keystroke(row.ctrlCharacter, row.ctrlScan);
+      return keystroke(row.character, row.scan);
     case KeyGroup::PrintScreen:
-      if (m.ctrl && !alt) return stroke(0x00, row.ctrlScan);
-      return out;  // print screen itself, or SysReq with Alt
+      // Ctrl gives a keystroke; Print Screen itself, or SysReq with Alt, none.
+      if (m.ctrl && !alt) return keystroke(0x00, row.ctrlScan);
+      return {};
     case KeyGroup::Pause:
-      if (m.ctrl) return stroke(0x00, 0x00);  // Break
-      return out;
+      if (m.ctrl) return keystroke(0x00, 0x00);  // Break
+      return {};
   }
-  return out;
+  return {};
 }
 
 BiosKeyboard::KeyDownResult BiosKeyboard::keyDown(int u, const Modifiers& m, char32_t layoutKey, bool osRepeat,
