@@ -11,12 +11,13 @@
 
 #include "display/attributes.h"
 #include "platform/platform.h"
+#include "platform/rom_font.h"
 
 namespace orbivex {
 
 struct DisplayState {
   // The glyph table captured from the adapter at start-up.
-  std::array<std::uint8_t, 4096> fontTable{};
+  FontTable fontTable{};
   // The four quarters of the last double-size glyph: top-left, top-right,
   // bottom-left, bottom-right, 16 scan lines each.
   std::array<std::array<std::uint8_t, 16>, 4> wideGlyph{};

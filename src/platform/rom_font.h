@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -9,9 +10,12 @@
 namespace orbivex {
 
 // The display adapter's 8x16 character set in code page 437 order: glyph ch is
-// bytes 16*ch .. 16*ch+15, top scan line first, bit 7 the leftmost pixel.
-// This stands in for the adapter's character-generator ROM.
-extern const std::array<std::uint8_t, 4096> kRomFont8x16;
+// the kGlyphBytes bytes from kGlyphBytes*ch on, top scan line first, bit 7
+// the leftmost pixel. This stands in for the adapter's character-generator ROM.
+inline constexpr std::size_t kGlyphCount = 256;
+inline constexpr std::size_t kGlyphBytes = screen::kCellHeight;  // one byte a scan line
+using FontTable = std::array<std::uint8_t, kGlyphCount * kGlyphBytes>;
+extern const FontTable kRomFont8x16;
 
 // The set pixels of one cell, a byte a scan line, bit 7 the leftmost.
 using GlyphPattern = std::array<std::uint8_t, screen::kCellHeight>;

@@ -34,7 +34,7 @@ VgaAdapter::VgaAdapter() : pixels_(static_cast<std::size_t>(kWidth) * kHeight, 0
   damage_.all = true;
 }
 
-const std::array<std::uint8_t, 4096>& VgaAdapter::romFont8x16() const { return kRomFont8x16; }
+const FontTable& VgaAdapter::romFont8x16() const { return kRomFont8x16; }
 
 void VgaAdapter::setVideoMode(std::uint8_t mode) {
   mode_ = mode;
@@ -84,7 +84,7 @@ VgaAdapter::Damage VgaAdapter::takeDamage() {
 }
 
 void VgaAdapter::drawGlyphCell(int column, int row, std::uint8_t ch, std::uint8_t attr) {
-  const std::uint8_t* glyph = &kRomFont8x16[static_cast<std::size_t>(ch) * 16];
+  const std::uint8_t* glyph = &kRomFont8x16[static_cast<std::size_t>(ch) * kGlyphBytes];
   const std::uint8_t colour = attr & 0x0F;
   const bool xorMode = (attr & 0x80) != 0;
   const int x0 = column * kCellWidth;
@@ -109,7 +109,7 @@ void VgaAdapter::renderTextCell(int column, int row) {
   const std::uint8_t attr = textAttrs_[i];
   const std::uint8_t fg = attr & 0x0F;
   const std::uint8_t bg = (attr >> 4) & 0x07;
-  const std::uint8_t* glyph = &kRomFont8x16[static_cast<std::size_t>(textChars_[i]) * 16];
+  const std::uint8_t* glyph = &kRomFont8x16[static_cast<std::size_t>(textChars_[i]) * kGlyphBytes];
   const int x0 = column * kCellWidth;
   const int y0 = row * kCellHeight;
   for (int j = 0; j < kCellHeight; ++j) {

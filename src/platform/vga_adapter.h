@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/rom_font.h"
 #include "platform/screen_geometry.h"
 
 namespace orbivex {
@@ -56,7 +57,7 @@ class VgaAdapter {
   static constexpr std::uint8_t kFont8x16 = 0x14;
   void loadRomTextFont(std::uint8_t code);
   // The 4,096 bytes of the ROM 8x16 character set.
-  const std::array<std::uint8_t, 4096>& romFont8x16() const;
+  const FontTable& romFont8x16() const;
 
   // --- text services ---
   void setCursor(int column, int row);
@@ -82,7 +83,7 @@ class VgaAdapter {
   void writeVideoByte(std::size_t offset, std::uint8_t bits) {
     // Called for every glyph scan line of plain text, so it is kept to one
     // 8-byte store and a span update.
-    const int band = static_cast<int>(offset / (kBytesPerLine * 16));
+    const int band = static_cast<int>(offset / (kBytesPerLine * screen::kCellHeight));
     const int x0 = static_cast<int>(offset % kBytesPerLine) * 8;
     std::memcpy(&pixels_[offset * 8], &kExpandedByte[bits], 8);
     int& lo = damage_.x0[band];
@@ -104,7 +105,7 @@ class VgaAdapter {
   // The whole picture (palette applied) as 640x480 packed RGB bytes.
   std::vector<std::uint8_t> renderRgb() const;
 
-  // Changed areas since the last takeDamage: per band of 16 scan lines the
+  // Changed areas since the last takeDamage: per row of cells the
   // span of pixel columns touched; `all` when the palette, border or mode
   // changed so that every pixel may look different.
   struct Damage {
