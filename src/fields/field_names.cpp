@@ -41,14 +41,14 @@ constexpr std::array<FieldName, field::kLastField + 1> kNames = {{
     {"rangeFor10dbSnr", "km", "Range for 10 dB SNR"},
     {"pathSnr", "dB", "Path SNR"},
     {"pathSignal", "dBm", "Path signal"},
-    {"emeSnr", "dB", "EME SNR"},
-    {"emePathLoss", "dB", "EME path loss"},
-    {"emeSignal", "dBm", "EME signal"},
+    {"emeSnr", "dB", "E M E SNR"},
+    {"emePathLoss", "dB", "E M E path loss"},
+    {"emeSignal", "dBm", "E M E signal"},
     {"moonNoiseSnrLoss", "dB", "SNR loss to Moon noise"},
     {"mdsVolts", "V", "MDS in volts"},
     {"overallGain", "dB", "Overall gain"},
     {"pathSignalVolts", "V", "Path signal in volts"},
-    {"emeSignalVolts", "V", "EME signal in volts"},
+    {"emeSignalVolts", "V", "E M E signal in volts"},
     {"rxBeamwidth", "deg", "RX beamwidth"},
     {"txBeamwidth", "deg", "TX beamwidth"},
     {"stationLatitude", "deg", "Station latitude"},
@@ -138,6 +138,51 @@ std::string antennaTypeChoices() {
     out += "\"" + std::string(kAntennaTypes[i].name) + "\"";
   }
   return out;
+}
+
+namespace {
+
+// Written as the screens, the limits texts and the field table write them
+// (code page 437's micro and degree signs as UTF-8); said as a listener
+// expects to hear them. A word in capitals is meant letter by letter.
+constexpr SpokenWord kSpokenWords[] = {
+    {"Hz", "hertz"},
+    {"kHz", "kilohertz"},
+    {"MHz", "megahertz"},
+    {"mW", "milliwatts"},
+    {"W", "watts"},
+    {"watt", "watts"},
+    {"kW", "kilowatts"},
+    {"MW", "megawatts"},
+    {"pV", "picovolts"},
+    {"nV", "nanovolts"},
+    {"\u00B5V", "microvolts"},
+    {"mV", "millivolts"},
+    {"V", "volts"},
+    {"kV", "kilovolts"},
+    {"m", "metres"},
+    {"km", "kilometres"},
+    {"K", "kelvin"},
+    {"Kelvins", "kelvin"},
+    {"dBi", "dB i"},
+    {"dBm", "dB m"},
+    {"C", "degrees Celsius"},
+    {"degC", "degrees Celsius"},
+    {"\u00B0C", "degrees Celsius"},
+    {"deg", "degrees"},
+    {"\u00B0", "degrees"},
+    {"day", "days"},
+    {"EME", "E M E"},
+};
+
+}  // namespace
+
+std::span<const SpokenWord> spokenWords() { return kSpokenWords; }
+
+std::string_view spokenWord(std::string_view written) {
+  for (const SpokenWord& w : kSpokenWords)
+    if (w.written == written) return w.said;
+  return written;
 }
 
 }  // namespace orbivex

@@ -137,7 +137,8 @@ int main(int argc, char** argv) {
     return calculator.run(colourArgs);
   } catch (...) {
     const bool graphicsReady = platform->vga().videoMode() == VgaAdapter::kGraphicsMode;
-    showExitReport(calculator.display(), Termination{kExitUncaughtException, ErrorAddress{}}, graphicsReady);
+    showExitReport(calculator.display(), Termination{kExitUncaughtException, ErrorAddress{}}, graphicsReady,
+                   [&announcer](const ExitReportWords& words) { announcer.ended(words.sentences, words.waitsForKey); });
     return kExitUncaughtException;
   }
 }

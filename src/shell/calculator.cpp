@@ -4,6 +4,7 @@
 #include <new>
 
 #include "display/attributes.h"
+#include "doppler/doppler_text.h"
 #include "fields/field_names.h"
 #include "platform/key_codes.h"
 #include "help/help_text.h"
@@ -56,7 +57,7 @@ int Calculator::run(const std::vector<std::string>& colourArgs) {
   }
   if (announcer_) {
     showExitReport(display_, how, graphicsReady_,
-                   [this](const std::vector<std::string>& lines) { announcer_->ended(lines); });
+                   [this](const ExitReportWords& words) { announcer_->ended(words.sentences, words.waitsForKey); });
   } else {
     showExitReport(display_, how, graphicsReady_);
   }
@@ -107,10 +108,10 @@ void Calculator::runMainLoop() {
     if (repaint_.recalcPending) screen.recalculateAll();
     repaint_.recalcPending = false;
 
-    if (announcer_) announceWhereTheUserIs();
     // Typed characters are white; place the cursor and wait for one key.
     LineEditor editor = lineEditor();
     editor.placeCursor();
+    if (announcer_) announceWhereTheUserIs();
     if (!firstKeyFields_) firstKeyFields_ = fields_;
     waitingInMainLoop_ = true;
     waitedForKey_ = true;
@@ -188,9 +189,30 @@ void Calculator::announceWhereTheUserIs() {
   }
   // A selection key asks for a field even when it is the current one.
   if (newScreen || editor_.fieldEntered || nav_.currentField != announcedField_)
-    announcer_->fieldEntered(fields_, nav_.currentField);
+    announcer_->fieldEntered(fields_, nav_.currentField, editor_.editColumn, editor_.insertMode);
   announcedScreen_ = screen;
   announcedField_ = nav_.currentField;
+}
+
+void Calculator::announceCells() {
+  if (!announcer_) return;
+  const auto at = static_cast<std::size_t>(nav_.currentField);
+  announcer_->edited(display_.readScreenText(fieldColumn[at] - 1, fieldRow[at], 6));
+}
+
+void Calculator::announceDropped() {
+  if (announcer_ && nav_.entryPending) announcer_->entryDropped();
+}
+
+void Calculator::sayOnRequest(bool everything) {
+  if (!everything) {
+    announcer_->repeat();
+    return;
+  }
+  std::vector<std::string> explanation;
+  if (nav_.dopplerActive)
+    for (int i = 0; i < kDopplerTextLineCount; ++i) explanation.emplace_back(dopplerTextLine(i));
+  announcer_->sayScreen(fields_, nav_.dopplerActive, explanation);
 }
 
 void Calculator::noteTyped() { typed_[static_cast<std::size_t>(nav_.currentField)] = ++typedCount_; }
@@ -220,15 +242,20 @@ bool Calculator::dispatchKey(std::uint8_t ch, std::uint8_t key) {
   if ((ch >= '0' && ch <= '9') || ch == '.' || ch == '-' || ch == ' ' || ch == 'E') {
     noteTyped();
     editor.typeCharacter(ch);
+    announceCells();
     return true;
   }
   if (ch == keychar::kBackspace) {
     noteTyped();
     editor.backspace();
+    announceCells();
     return true;
   }
   if (ch == keychar::kEscape) {
-    if (!main) leaveDoppler();
+    if (!main) {
+      announceDropped();
+      leaveDoppler();
+    }
     return true;
   }
   if (ch == 'A' || ch == 'B' || ch == 'D' || (ch >= 'F' && ch <= 'Z')) {
@@ -273,18 +300,33 @@ bool Calculator::dispatchKey(std::uint8_t ch, std::uint8_t key) {
                                 : nav_.currentField - 1;
       editor_.fieldEntered = true;
       return true;
-    case scan::kLeft: editor.moveLeft(); return true;
-    case scan::kRight: editor.moveRight(); return true;
-    case scan::kHome: editor.home(); return true;
-    case scan::kEnd: editor.end(); return true;
-    case scan::kInsert: editor.toggleInsert(); return true;
+    case scan::kLeft:
+    case scan::kRight:
+    case scan::kHome:
+    case scan::kEnd:
+      if (key == scan::kLeft) editor.moveLeft();
+      if (key == scan::kRight) editor.moveRight();
+      if (key == scan::kHome) editor.home();
+      if (key == scan::kEnd) editor.end();
+      if (announcer_) announcer_->cursorMoved(editor_.editColumn);
+      return true;
+    case scan::kInsert:
+      editor.toggleInsert();
+      if (announcer_) announcer_->insertModeChanged(editor_.insertMode);
+      return true;
     case scan::kDelete:
       noteTyped();
       editor.deleteAtCursor();
+      announceCells();
       return true;
-    case scan::kAltX: return false;
+    case scan::kAltX:
+      announceDropped();
+      return false;
     case scan::kF1:
-      if (main) openHelp();
+      if (main) {
+        announceDropped();
+        openHelp();
+      }
       return true;
     case scan::kF2:
     case scan::kF3:
@@ -295,13 +337,25 @@ bool Calculator::dispatchKey(std::uint8_t ch, std::uint8_t key) {
       }
       return true;
     case scan::kF5:
-      if (main) dopplerScreen().open();
+      if (main) {
+        announceDropped();
+        dopplerScreen().open();
+      }
+      return true;
+    case scan::kF7:
+    case scan::kF8:
+      // Keys the calculator leaves unused: speech on request.
+      if (announcer_) sayOnRequest(key == scan::kF7);
       return true;
     case scan::kF9:
     case scan::kF10:
     case scan::kF11:
     case scan::kF12:
       mainScreen().changeColour(key);
+      if (announcer_)
+        announcer_->colourChanged(key == scan::kF9 || key == scan::kF10,
+                                  key == scan::kF9 || key == scan::kF10 ? colours_.bgColourIndex
+                                                                        : colours_.barColourIndex);
       return true;
     default:
       return true;
@@ -322,7 +376,17 @@ void Calculator::openHelp() {
     const HelpPageObserver told = [this](int top, int previousTop) {
       announcer_->helpShown(helpLines_, top, kHelpPageRows, previousTop);
     };
-    showHelp(display_, help_, helpLines_, told);
+    const HelpKeyObserver heard = [this](HelpKeyOutcome outcome) {
+      switch (outcome) {
+        case HelpKeyOutcome::AtFirstPage:
+        case HelpKeyOutcome::AtLastPage: announcer_->helpUnmoved(outcome == HelpKeyOutcome::AtLastPage); break;
+        case HelpKeyOutcome::Exported:
+        case HelpKeyOutcome::ExportFailed:
+          announcer_->helpExported(outcome == HelpKeyOutcome::Exported, helpEdition_ == HelpEdition::Page);
+          break;
+      }
+    };
+    showHelp(display_, help_, helpLines_, told, heard);
     // The main screen that follows is announced afresh.
     announcedScreen_ = ShownScreen::None;
   } else {

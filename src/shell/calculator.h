@@ -109,6 +109,9 @@ class Calculator {
   void leaveDoppler();
   void openHelp();
   void announceWhereTheUserIs();
+  void announceCells();    // what the current field now reads
+  void announceDropped();  // a typed entry left unstored
+  void sayOnRequest(bool everything);
   bool offerArrived();
   void commitOffer();
 
