@@ -269,12 +269,13 @@ void Announcer::insertModeChanged(bool insertMode) { say(modeWords(insertMode));
 void Announcer::committed(const FieldState& fields, FieldId f, bool stored, std::string_view typed) {
   const auto at = static_cast<std::size_t>(f);
   if (!stored) {
+    // The field was named as the cursor came to it: what was read and why
+    // it was refused come first, the value kept last.
     said_ = latest_;
     const std::string read = spokenText(typed);
     const bool number = convertNumber(trimmed(typed)).result == 0;
     say((read.empty() ? std::string("nothing") : read) + " read, " +
-        (number ? "outside the limits " + limitsWords(fields, f, "") : "not a number") + ", " + itemName(at) +
-        " stays " + latest_[at]);
+        (number ? "outside the limits " + limitsWords(fields, f, "") : "not a number") + ", stays " + latest_[at]);
     return;
   }
   std::string list = item(at);

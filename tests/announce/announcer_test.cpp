@@ -193,11 +193,11 @@ TEST(Announcer, ARefusalSaysWhatWasReadAndWhy) {
     const char* sentence;
   };
   const Case cases[] = {
-      {kFrequency, "99999 ", "99999 read, outside the limits 1.000 to 50000 megahertz, Frequency stays 1296.0 megahertz"},
-      {kFrequency, "12-3  ", "12-3 read, not a number, Frequency stays 1296.0 megahertz"},
-      {kFrequency, "      ", "nothing read, not a number, Frequency stays 1296.0 megahertz"},
+      {kFrequency, "99999 ", "99999 read, outside the limits 1.000 to 50000 megahertz, stays 1296.0 megahertz"},
+      {kFrequency, "12-3  ", "12-3 read, not a number, stays 1296.0 megahertz"},
+      {kFrequency, "      ", "nothing read, not a number, stays 1296.0 megahertz"},
       {kPowerWatts, " 0.00 ",
-       "0.00 read, outside the limits 0.001 to 1 times ten to the 8 watts, Power in watts stays 10.00 watts"},
+       "0.00 read, outside the limits 0.001 to 1 times ten to the 8 watts, stays 10.00 watts"},
   };
   for (const Case& c : cases) {
     Listener l;

@@ -139,12 +139,12 @@ TEST(Announcements, ARefusalIsSaidBesideTheTone) {
     const char* sentence;
   };
   const Case cases[] = {
-      {"F99999<Enter>", "999990 read, outside the limits 1.000 to 50000 megahertz, Frequency stays 1296.0 megahertz"},
-      {"F1.2.3<Enter>", "1.2.30 read, not a number, Frequency stays 1296.0 megahertz"},
+      {"F99999<Enter>", "999990 read, outside the limits 1.000 to 50000 megahertz, stays 1296.0 megahertz"},
+      {"F1.2.3<Enter>", "1.2.30 read, not a number, stays 1296.0 megahertz"},
       // The cursor starts past the sign's blank of " 1.000": the last
       // character typed falls off the end, and what was read is said.
       {"W1E3   <Enter>W0.002 <Enter>",
-       "0.00 read, outside the limits 0.001 to 1 times ten to the 8 watts, Power in watts stays 1.000 kilowatts"},
+       "0.00 read, outside the limits 0.001 to 1 times ten to the 8 watts, stays 1.000 kilowatts"},
   };
   for (const Case& c : cases) {
     Heard h(c.keys);
@@ -285,7 +285,7 @@ TEST(Announcements, AnnounceWritesOneLineASentence) {
       {"10000", true, nullptr},
       {"1000", true, nullptr},
       {"1000", true, nullptr},
-      {"1000 read, outside the limits 0.000 to 110.0 dB m, Power stays 40.00 dB m", true, nullptr},
+      {"1000 read, outside the limits 0.000 to 110.0 dB m, stays 40.00 dB m", true, nullptr},
       {"Antenna type Yagi, E M E SNR ", false, ", Path SNR "},
       {"orbivex ended", true, nullptr},
   };
