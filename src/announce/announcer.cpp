@@ -364,16 +364,28 @@ void Announcer::helpShown(const std::vector<std::string>& lines, int top, int ro
     a.sentence = "Help line " + std::to_string(shown + 1) + ": " + (line.empty() ? "blank" : line);
   }
   last_ = a.sentence;
+  helpPage_ = a.page;
   outlet_(a);
 }
 
-void Announcer::helpUnmoved(bool atLastPage) { say(atLastPage ? "Help, the last page" : "Help, the first page"); }
+void Announcer::sayOverHelp(std::string sentence) {
+  // The page stays in view, and in the region, unchanged.
+  Announcement a;
+  a.sentence = std::move(sentence);
+  a.page = helpPage_;
+  last_ = a.sentence;
+  outlet_(a);
+}
+
+void Announcer::helpUnmoved(bool atLastPage) {
+  sayOverHelp(atLastPage ? "Help, the last page" : "Help, the first page");
+}
 
 void Announcer::helpExported(bool done, bool offeredAsDownload) {
   if (!done)
-    say("ORBI-VEX.DOC could not be written");
+    sayOverHelp("ORBI-VEX.DOC could not be written");
   else
-    say(offeredAsDownload ? "ORBI-VEX.DOC offered as a download" : "Help written to ORBI-VEX.DOC");
+    sayOverHelp(offeredAsDownload ? "ORBI-VEX.DOC offered as a download" : "Help written to ORBI-VEX.DOC");
 }
 
 void Announcer::ended(const std::vector<std::string>& reportSentences, bool waitsForKey) {

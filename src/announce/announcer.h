@@ -113,12 +113,14 @@ class Announcer {
   // The leading results that changed since last said, at most `count`.
   std::vector<std::size_t> leadingChanges(AntennaType type, std::size_t count) const;
   void say(std::string sentence, bool onRequest = false);
+  void sayOverHelp(std::string sentence);
 
   Outlet outlet_;
   Texts latest_;
   Texts said_;
   bool haveValues_ = false;
   std::string last_;  // what F8 says again
+  std::vector<std::string> helpPage_;  // the help page in view, kept beside what is said over it
 };
 
 }  // namespace orbivex

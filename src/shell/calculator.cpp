@@ -110,8 +110,10 @@ void Calculator::runMainLoop() {
 
     // Typed characters are white; place the cursor and wait for one key.
     LineEditor editor = lineEditor();
+    const bool fieldEntered = editor_.fieldEntered;
     editor.placeCursor();
-    if (announcer_) announceWhereTheUserIs();
+    // Said once the cursor has its cell, which the listener is told.
+    if (announcer_) announceWhereTheUserIs(fieldEntered);
     if (!firstKeyFields_) firstKeyFields_ = fields_;
     waitingInMainLoop_ = true;
     waitedForKey_ = true;
@@ -178,7 +180,7 @@ void Calculator::commit() {
   if (announcer_) announcer_->committed(fields_, f, outcome == CommitOutcome::Stored, typed);
 }
 
-void Calculator::announceWhereTheUserIs() {
+void Calculator::announceWhereTheUserIs(bool fieldEntered) {
   const ShownScreen screen = nav_.dopplerActive ? ShownScreen::Doppler : ShownScreen::Main;
   const bool newScreen = screen != announcedScreen_;
   if (newScreen) {
@@ -188,7 +190,7 @@ void Calculator::announceWhereTheUserIs() {
       announcer_->mainScreenShown(fields_);
   }
   // A selection key asks for a field even when it is the current one.
-  if (newScreen || editor_.fieldEntered || nav_.currentField != announcedField_)
+  if (newScreen || fieldEntered || nav_.currentField != announcedField_)
     announcer_->fieldEntered(fields_, nav_.currentField, editor_.editColumn, editor_.insertMode);
   announcedScreen_ = screen;
   announcedField_ = nav_.currentField;

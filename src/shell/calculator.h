@@ -108,7 +108,7 @@ class Calculator {
   void commit();
   void leaveDoppler();
   void openHelp();
-  void announceWhereTheUserIs();
+  void announceWhereTheUserIs(bool fieldEntered);
   void announceCells();    // what the current field now reads
   void announceDropped();  // a typed entry left unstored
   void sayOnRequest(bool everything);

@@ -111,6 +111,13 @@ TEST(Announcements, ACommitIsSaidInTheTextsTheScreenThenShows) {
   EXPECT_EQ(said, (std::vector<std::string>{"4296.0", "4396.0", "4326.0", "432 .0", "432 0", "432"}));
 }
 
+TEST(Announcements, ASelectionKeyAsksForItsFieldAgain) {
+  Heard h("FF");
+  std::size_t asked = 0;
+  for (const Announcement& a : h.heard) asked += a.sentence.rfind("Frequency 1296.0 megahertz, limits ", 0) == 0;
+  EXPECT_EQ(asked, 2u);
+}
+
 TEST(Announcements, EditingKeysSayTheFieldTheCursorAndTheMode) {
   struct Case {
     const char* keys;
