@@ -381,11 +381,11 @@ void Announcer::helpUnmoved(bool atLastPage) {
   sayOverHelp(atLastPage ? "Help, the last page" : "Help, the first page");
 }
 
-void Announcer::helpExported(bool done, bool offeredAsDownload) {
+void Announcer::helpExported(bool done) {
   if (!done)
-    sayOverHelp("ORBI-VEX.DOC could not be written");
+    sayOverHelp(exportIsDownload_ ? "ORBI-VEX.DOC could not be offered" : "ORBI-VEX.DOC could not be written");
   else
-    sayOverHelp(offeredAsDownload ? "ORBI-VEX.DOC offered as a download" : "Help written to ORBI-VEX.DOC");
+    sayOverHelp(exportIsDownload_ ? "ORBI-VEX.DOC offered as a download" : "Help written to ORBI-VEX.DOC");
 }
 
 void Announcer::ended(const std::vector<std::string>& reportSentences, bool waitsForKey) {

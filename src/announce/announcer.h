@@ -79,7 +79,10 @@ class Announcer {
   void helpUnmoved(bool atLastPage);
   // W in the help: the file was written (natively) or offered as a download
   // (in the page), or could not be.
-  void helpExported(bool done, bool offeredAsDownload);
+  void helpExported(bool done);
+  // Where the export goes: a download the page offers (set by the page's
+  // entry point), else a file written.
+  void setExportIsDownload(bool download) { exportIsDownload_ = download; }
   // The program ends: the exit report in sentences (none for a plain end),
   // and whether a key is still awaited before it goes.
   void ended(const std::vector<std::string>& reportSentences, bool waitsForKey);
@@ -119,6 +122,7 @@ class Announcer {
   Texts latest_;
   Texts said_;
   bool haveValues_ = false;
+  bool exportIsDownload_ = false;
   std::string last_;  // what F8 says again
   std::vector<std::string> helpPage_;  // the help page in view, kept beside what is said over it
 };

@@ -119,6 +119,7 @@ int main(int argc, char** argv) {
   // The page's live region hears every announcement. It is not drawn, so
   // it changes nothing on the picture; a screen reader is what reads it.
   Announcer announcer([](const Announcement& a) { sendAnnouncement(a.sentence, a.page, a.pageIsNew); });
+  announcer.setExportIsDownload(true);
   calculator.setAnnouncer(&announcer);
   // Kept after every recalculation, so that closing the page loses nothing.
   std::string kept;

@@ -172,6 +172,7 @@ void Calculator::commitOffer() {
 }
 
 void Calculator::commit() {
+  typedUncommitted_ = false;
   const FieldId f = nav_.currentField;
   const auto at = static_cast<std::size_t>(f);
   // What the commit reads, kept only to tell a listener why it was refused.
@@ -203,7 +204,8 @@ void Calculator::announceCells() {
 }
 
 void Calculator::announceDropped() {
-  if (announcer_ && nav_.entryPending) announcer_->entryDropped();
+  if (announcer_ && typedUncommitted_) announcer_->entryDropped();
+  typedUncommitted_ = false;
 }
 
 void Calculator::sayOnRequest(bool everything) {
@@ -217,7 +219,10 @@ void Calculator::sayOnRequest(bool everything) {
   announcer_->sayScreen(fields_, nav_.dopplerActive, explanation);
 }
 
-void Calculator::noteTyped() { typed_[static_cast<std::size_t>(nav_.currentField)] = ++typedCount_; }
+void Calculator::noteTyped() {
+  typed_[static_cast<std::size_t>(nav_.currentField)] = ++typedCount_;
+  typedUncommitted_ = true;
+}
 
 void Calculator::selectField(FieldId f) {
   if (nav_.entryPending) commit();
@@ -384,7 +389,7 @@ void Calculator::openHelp() {
         case HelpKeyOutcome::AtLastPage: announcer_->helpUnmoved(outcome == HelpKeyOutcome::AtLastPage); break;
         case HelpKeyOutcome::Exported:
         case HelpKeyOutcome::ExportFailed:
-          announcer_->helpExported(outcome == HelpKeyOutcome::Exported, helpEdition_ == HelpEdition::Page);
+          announcer_->helpExported(outcome == HelpKeyOutcome::Exported);
           break;
       }
     };

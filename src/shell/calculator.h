@@ -153,6 +153,7 @@ class Calculator {
   bool waitingInMainLoop_ = false;
   EntryOrder typed_{};
   std::uint64_t typedCount_ = 0;
+  bool typedUncommitted_ = false;  // typed into the field since its last commit
   std::optional<FieldState> firstKeyFields_;
 };
 

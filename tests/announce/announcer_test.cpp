@@ -288,12 +288,16 @@ TEST(Announcer, HelpPagesAreSaidWholeAndLineStepsByTheirNewLine) {
   }
   l.announcer.helpUnmoved(true);
   EXPECT_EQ(l.last(), "Help, the last page");
-  l.announcer.helpExported(true, false);
+  // Said over the page, which stays as it was.
+  l.announcer.helpExported(true);
   EXPECT_EQ(l.last(), "Help written to ORBI-VEX.DOC");
-  l.announcer.helpExported(true, true);
-  EXPECT_EQ(l.last(), "ORBI-VEX.DOC offered as a download");
-  l.announcer.helpExported(false, true);
+  EXPECT_EQ(l.heard.back().page.size(), 10u);
+  EXPECT_FALSE(l.heard.back().pageIsNew);
+  l.announcer.helpExported(false);
   EXPECT_EQ(l.last(), "ORBI-VEX.DOC could not be written");
+  l.announcer.setExportIsDownload(true);
+  l.announcer.helpExported(true);
+  EXPECT_EQ(l.last(), "ORBI-VEX.DOC offered as a download");
 }
 
 TEST(Announcer, InputsFromOutsideSayHowManyChangedAndTheLeadingResults) {

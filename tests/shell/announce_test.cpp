@@ -118,6 +118,21 @@ TEST(Announcements, ASelectionKeyAsksForItsFieldAgain) {
   EXPECT_EQ(asked, 2u);
 }
 
+TEST(Announcements, OnlyAnEntryLeftUnstoredIsSaidDropped) {
+  struct Case {
+    const char* keys;
+    bool dropped;
+  };
+  const Case cases[] = {{"F1<F1>", true},       {"F1<Enter><F1>", false}, {"<F5>3<Esc>", true},
+                        {"<F5>3<Enter><Esc>", false}, {"F1<A-X>", true},       {"<F1>", false}};
+  for (const Case& c : cases) {
+    Heard h(c.keys);
+    std::size_t dropped = 0;
+    for (const Announcement& a : h.heard) dropped += a.sentence == "entry dropped";
+    EXPECT_EQ(dropped, c.dropped ? 1u : 0u) << c.keys;
+  }
+}
+
 TEST(Announcements, EditingKeysSayTheFieldTheCursorAndTheMode) {
   struct Case {
     const char* keys;
@@ -126,7 +141,8 @@ TEST(Announcements, EditingKeysSayTheFieldTheCursorAndTheMode) {
   const Case cases[] = {
       {"F<End>", "column 6"},        {"F<Home><Right><Right>", "column 3"}, {"F<Ins>", "insert"},
       {"F<Ins><Ins>", "overwrite"},  {"F<Del>", "296.0"},                   {"F<End><BS>", "12960"},
-      {"F<Ins>7", "71296."},         {"F1<F5>", "entry dropped"},           {"<F9>", "Background colour 12"},
+      {"F<Ins>7", "71296."},         {"F1<F5>", "entry dropped"},
+      {"<F5>3<Enter><Esc>", "First stage input loss 0.000 dB, limits 0.000 to 25.00, column 3 overwrite"},           {"<F9>", "Background colour 12"},
       {"<F12>", "Bar colour 1"},     {"F<F8>", "Frequency 1296.0 megahertz, limits 1.000 to 50000, column 1 overwrite"},
   };
   for (const Case& c : cases) {
