@@ -19,15 +19,13 @@ using namespace field;
 // The results a change is said with, most telling first: the two SNRs a
 // station is planned by, then what the receiving chain and the path come
 // to. The voltages restate the dBm figures and are said only on request.
-const std::vector<std::size_t> kLeadingResults = {kEmeSnr,       kPathSnr,     kCascadeNoiseFigure, kSystemTemp,
-                                                  kOverallGain,  kEmePathLoss, kRangeFor10dB,       kMds,
-                                                  kEmeSignal,    kPathSignal,  kMoonNoiseLoss,      kCascadeNoiseTemp,
-                                                  kRxBeamwidth,  kTxBeamwidth};
-const std::vector<std::size_t> kMainResultsShown = {kCascadeNoiseFigure, kCascadeNoiseTemp, kOverallGain,  kSystemTemp,
-                                                    kMds,                kMdsVolts,         kRangeFor10dB, kPathSnr,
-                                                    kPathSignal,         kPathSignalVolts,  kEmePathLoss,  kEmeSignal,
-                                                    kEmeSignalVolts,     kEmeSnr,           Announcer::kMoonNoise,
-                                                    kMoonNoiseLoss,      kRxBeamwidth,      kTxBeamwidth};
+const std::vector<std::size_t> kLeadingResults = {
+    kEmeSnr, kPathSnr,   kCascadeNoiseFigure, kSystemTemp,    kOverallGain,      kEmePathLoss, kRangeFor10dB,
+    kMds,    kEmeSignal, kPathSignal,         kMoonNoiseLoss, kCascadeNoiseTemp, kRxBeamwidth, kTxBeamwidth};
+const std::vector<std::size_t> kMainResultsShown = {
+    kCascadeNoiseFigure, kCascadeNoiseTemp, kOverallGain,          kSystemTemp,      kMds,         kMdsVolts,
+    kRangeFor10dB,       kPathSnr,          kPathSignal,           kPathSignalVolts, kEmePathLoss, kEmeSignal,
+    kEmeSignalVolts,     kEmeSnr,           Announcer::kMoonNoise, kMoonNoiseLoss,   kRxBeamwidth, kTxBeamwidth};
 const std::vector<std::size_t> kDopplerResultOrder = {kRawShift, kCorrection, Announcer::kDopplerSum};
 // After a commit: the input, its derived partner, and this many results.
 constexpr std::size_t kResultsAfterCommit = 2;
@@ -94,7 +92,8 @@ bool appliesInProse(std::string_view written) {
 std::string spokenToken(std::string_view t, std::string_view before, std::string_view after, bool prose) {
   // Punctuation that ends a word in running text stays outside the word.
   std::string_view tail;
-  while (t.size() > 1 && (t.back() == ',' || t.back() == '.' || t.back() == ';' || t.back() == ':' || t.back() == ')')) {
+  while (t.size() > 1 &&
+         (t.back() == ',' || t.back() == '.' || t.back() == ';' || t.back() == ':' || t.back() == ')')) {
     tail = std::string_view(t.data() + t.size() - 1, tail.size() + 1);
     t.remove_suffix(1);
   }
@@ -111,7 +110,7 @@ std::string spokenToken(std::string_view t, std::string_view before, std::string
   } else if (std::string e = exponentWords(t); !e.empty()) {
     out = e;
   } else if (constexpr std::string_view kDegree = "\u00B0"; t.size() > kDegree.size() && t.ends_with(kDegree) &&
-                                                         isPlainNumber(t.substr(0, t.size() - kDegree.size()))) {
+                                                            isPlainNumber(t.substr(0, t.size() - kDegree.size()))) {
     out = signedNumber(t.substr(0, t.size() - kDegree.size())) + " " + std::string(spokenWord(kDegree));
   } else if (!prose || appliesInProse(t)) {
     out = spokenWord(t);
@@ -147,13 +146,22 @@ std::string spokenWith(std::string_view screen, bool prose) {
 std::string unitWords(const ShownValue& shown, FieldId f) {
   std::string_view unit = fieldName(f).unit;
   switch (f) {
-    case kBandwidth: unit = bandwidthUnitText[static_cast<std::size_t>(shown.unit.value_or(0))]; break;
-    case kPowerWatts: unit = powerUnitText[static_cast<std::size_t>(shown.unit.value_or(0))]; break;
+    case kBandwidth:
+      unit = bandwidthUnitText[static_cast<std::size_t>(shown.unit.value_or(0))];
+      break;
+    case kPowerWatts:
+      unit = powerUnitText[static_cast<std::size_t>(shown.unit.value_or(0))];
+      break;
     case kMdsVolts:
     case kPathSignalVolts:
-    case kEmeSignalVolts: unit = voltageUnitText[static_cast<std::size_t>(shown.unit.value_or(0))]; break;
-    case kRangeFor10dB: unit = shown.distanceUnit; break;
-    default: break;
+    case kEmeSignalVolts:
+      unit = voltageUnitText[static_cast<std::size_t>(shown.unit.value_or(0))];
+      break;
+    case kRangeFor10dB:
+      unit = shown.distanceUnit;
+      break;
+    default:
+      break;
   }
   return Announcer::spokenText(unit);
 }
@@ -202,8 +210,8 @@ Announcer::Texts Announcer::textsOf(const FieldState& fields, const CalcState& c
   for (FieldId f = kFirstField; f <= kLastField; ++f)
     t[static_cast<std::size_t>(f)] = valueWith(fields.fieldValues[static_cast<std::size_t>(f)], f);
   t[kMoonNoise] = spokenText(formatValue(calc.moonNoiseTemp, kPlainFormat)) + " " + std::string(spokenWord("K"));
-  t[kDopplerSum] = spokenText(formatValue(dopplerSum(fields.fieldValues), kPlainFormat)) + " " +
-                   std::string(spokenWord("Hz"));
+  t[kDopplerSum] =
+      spokenText(formatValue(dopplerSum(fields.fieldValues), kPlainFormat)) + " " + std::string(spokenWord("Hz"));
   return t;
 }
 
@@ -351,8 +359,8 @@ void Announcer::helpShown(const std::vector<std::string>& lines, int top, int ro
   const int step = top - previousTop;
   a.pageIsNew = previousTop < 0 || (step != 1 && step != -1);
   const bool wrapped = previousTop >= 0 && top == 0 && previousTop + rows >= count;
-  std::string where = "Help, lines " + std::to_string(top + 1) + " to " + std::to_string(last) + " of " +
-                      std::to_string(count);
+  std::string where =
+      "Help, lines " + std::to_string(top + 1) + " to " + std::to_string(last) + " of " + std::to_string(count);
   if (wrapped) where = "Help, back to the first page, lines 1 to " + std::to_string(last);
   if (a.pageIsNew) {
     a.sentence = where;

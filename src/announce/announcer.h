@@ -123,7 +123,7 @@ class Announcer {
   Texts said_;
   bool haveValues_ = false;
   bool exportIsDownload_ = false;
-  std::string last_;  // what F8 says again
+  std::string last_;                   // what F8 says again
   std::vector<std::string> helpPage_;  // the help page in view, kept beside what is said over it
 };
 

@@ -125,12 +125,13 @@ TEST(Announcer, ValuesAreTheScreenTextsWithTheirUnitsInWords) {
     FieldId field;
     const char* unit;
   };
-  const Case cases[] = {{kPowerWatts, " kilowatts"}, {kPowerDbm, " dB m"}, {kSystemTemp, " kelvin"},
-                        {kEmeSignal, " dB m"},       {kRxGain, " dB i"},   {kRxBeamwidth, " degrees"},
+  const Case cases[] = {{kPowerWatts, " kilowatts"}, {kPowerDbm, " dB m"},      {kSystemTemp, " kelvin"},
+                        {kEmeSignal, " dB m"},       {kRxGain, " dB i"},        {kRxBeamwidth, " degrees"},
                         {kRxSize, " metres"},        {kFrequency, " megahertz"}};
   for (const Case& c : cases) {
     std::string text = shownValue(l.fields.fieldValues[static_cast<std::size_t>(c.field)], c.field);
-    text = minus(text.substr(text.find_first_not_of(' '), text.find_last_not_of(' ') - text.find_first_not_of(' ') + 1));
+    text =
+        minus(text.substr(text.find_first_not_of(' '), text.find_last_not_of(' ') - text.find_first_not_of(' ') + 1));
     EXPECT_EQ(l.said(c.field), text + c.unit) << fieldName(c.field).words;
   }
   for (FieldId f : {kMdsVolts, kPathSignalVolts, kEmeSignalVolts}) {
@@ -142,8 +143,8 @@ TEST(Announcer, ValuesAreTheScreenTextsWithTheirUnitsInWords) {
 TEST(Announcer, ACommitSaysTheStoredInputFirstThenTwoLeadingResults) {
   Listener l;
   l.commit(kFrequency, 432);
-  EXPECT_EQ(l.last(), "Frequency 432.00 megahertz, E M E SNR " + minus(l.said(kEmeSnr)).substr(0) +
-                          ", Path SNR " + l.said(kPathSnr));
+  EXPECT_EQ(l.last(), "Frequency 432.00 megahertz, E M E SNR " + minus(l.said(kEmeSnr)).substr(0) + ", Path SNR " +
+                          l.said(kPathSnr));
   // The same value again changes nothing.
   l.commit(kFrequency, 432);
   EXPECT_EQ(l.last(), "Frequency 432.00 megahertz, no change");
@@ -196,8 +197,7 @@ TEST(Announcer, ARefusalSaysWhatWasReadAndWhy) {
       {kFrequency, "99999 ", "99999 read, outside the limits 1.000 to 50000 megahertz, stays 1296.0 megahertz"},
       {kFrequency, "12-3  ", "12-3 read, not a number, stays 1296.0 megahertz"},
       {kFrequency, "      ", "nothing read, not a number, stays 1296.0 megahertz"},
-      {kPowerWatts, " 0.00 ",
-       "0.00 read, outside the limits 0.001 to 1 times ten to the 8 watts, stays 10.00 watts"},
+      {kPowerWatts, " 0.00 ", "0.00 read, outside the limits 0.001 to 1 times ten to the 8 watts, stays 10.00 watts"},
   };
   for (const Case& c : cases) {
     Listener l;
