@@ -87,6 +87,13 @@ bool appliesInProse(std::string_view written) {
   return std::any_of(written.begin(), written.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
 }
 
+// Whether the token before a word is a number, so that the word is its
+// unit even in running text ("at 290 K", "(17 C)").
+bool followsNumber(std::string_view before) {
+  if (!before.empty() && before.front() == '(') before.remove_prefix(1);
+  return isPlainNumber(before) || !exponentWords(before).empty();
+}
+
 // One blank-separated token of screen text (already UTF-8) as it is said,
 // given the tokens beside it.
 std::string spokenToken(std::string_view t, std::string_view before, std::string_view after, bool prose) {
@@ -112,7 +119,7 @@ std::string spokenToken(std::string_view t, std::string_view before, std::string
   } else if (constexpr std::string_view kDegree = "\u00B0"; t.size() > kDegree.size() && t.ends_with(kDegree) &&
                                                             isPlainNumber(t.substr(0, t.size() - kDegree.size()))) {
     out = signedNumber(t.substr(0, t.size() - kDegree.size())) + " " + std::string(spokenWord(kDegree));
-  } else if (!prose || appliesInProse(t)) {
+  } else if (!prose || appliesInProse(t) || followsNumber(before)) {
     out = spokenWord(t);
   } else {
     out = t;

@@ -253,7 +253,10 @@ TEST(Announcer, TheDopplerScreenSaysItsSumAndExplainsOnRequest) {
   for (const char* name : {"Station latitude", "Moon declination", "Moon hour angle", "Lunar month day",
                            "Raw Doppler shift", "Doppler correction", "Doppler sum"})
     EXPECT_NE(all.find(name), std::string::npos) << name;
-  EXPECT_EQ(l.last(), "First line of it, the second 2 times ten to the minus 3 km.");
+  EXPECT_EQ(l.last(), "First line of it, the second 2 times ten to the minus 3 kilometres.");
+  // In running text a letter is a unit only after a number.
+  l.announcer.sayScreen(l.fields, true, {"C selects it; at 290 K (17 C) a day of 10.2 GHz"});
+  EXPECT_EQ(l.last(), "C selects it; at 290 kelvin (17 degrees Celsius) a day of 10.2 GHz");
 }
 
 TEST(Announcer, HelpPagesAreSaidWholeAndLineStepsByTheirNewLine) {
