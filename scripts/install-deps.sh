@@ -16,7 +16,7 @@ esac
 if [ "${1:-run}" = test ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev python3 clang libclang-rt-14-dev
              xvfb xauth xdotool x11-apps imagemagick
-             lintian appstream desktop-file-utils file python3-ephem)
+             lintian appstream desktop-file-utils file python3-ephem espeak-ng)
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -27,7 +27,9 @@
      ['Down', '↓', {key: 'ArrowDown', code: 'ArrowDown'}], ['Right', '→', {key: 'ArrowRight', code: 'ArrowRight'}],
      ['Enter', 'Enter', {key: 'Enter', code: 'Enter'}]],
   ];
-  const spoken = {Up: 'Up', Down: 'Down', Left: 'Left', Right: 'Right', BS: 'Backspace', RShift: 'Right Shift'};
+  // The names of the keys drawn as symbols; every other key's name is its
+  // label, so that what is said and what a voice command names is what is shown.
+  const spoken = {Up: 'Up', Down: 'Down', Left: 'Left', Right: 'Right', BS: 'Backspace'};
 
   // The US keyboard's key for a character the device's keyboard typed;
   // a character on no key of it goes as text alone.
@@ -104,7 +106,7 @@
           button.id = 'pad-keyboard';
           button.className = 'wide';
           button.textContent = '⌨ 0-9 A-Z';
-          button.setAttribute('aria-label', 'Keyboard for digits and letters');
+          button.setAttribute('aria-label', '0-9 A-Z keyboard');
           button.addEventListener('click', () => {
             if (document.activeElement === input) input.blur();
             else input.focus({preventScroll: true});

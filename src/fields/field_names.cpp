@@ -74,4 +74,49 @@ std::string antennaTypeChoices() {
   return out;
 }
 
+namespace {
+
+// Written as the screens, the limits texts and the field table write them
+// (code page 437's micro and degree signs as UTF-8); said as a listener
+// expects to hear them. A word in capitals is meant letter by letter.
+constexpr SpokenWord kSpokenWords[] = {
+    {"Hz", "hertz"},
+    {"kHz", "kilohertz"},
+    {"MHz", "megahertz"},
+    {"mW", "milliwatts"},
+    {"W", "watts"},
+    {"watt", "watts"},
+    {"kW", "kilowatts"},
+    {"MW", "megawatts"},
+    {"pV", "picovolts"},
+    {"nV", "nanovolts"},
+    {"\u00B5V", "microvolts"},
+    {"mV", "millivolts"},
+    {"V", "volts"},
+    {"kV", "kilovolts"},
+    {"m", "metres"},
+    {"km", "kilometres"},
+    {"K", "kelvin"},
+    {"Kelvins", "kelvin"},
+    {"dBi", "dB i"},
+    {"dBm", "dB m"},
+    {"C", "degrees Celsius"},
+    {"degC", "degrees Celsius"},
+    {"\u00B0C", "degrees Celsius"},
+    {"deg", "degrees"},
+    {"\u00B0", "degrees"},
+    {"day", "days"},
+    {"EME", "E M E"},
+};
+
+}  // namespace
+
+std::span<const SpokenWord> spokenWords() { return kSpokenWords; }
+
+std::string_view spokenWord(std::string_view written) {
+  for (const SpokenWord& w : kSpokenWords)
+    if (w.written == written) return w.said;
+  return written;
+}
+
 }  // namespace orbivex

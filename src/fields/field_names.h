@@ -2,9 +2,11 @@
 #pragma once
 // The names of the fields outside the screens: the keys of a station file
 // and the columns of a results trace, with the unit each value is stored in,
-// and the name said to a listener.
+// and the name said to a listener; beside them the words a listener hears
+// for the units and notations the screens write.
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -35,5 +37,23 @@ std::optional<AntennaType> antennaTypeByName(std::string_view name);
 std::string antennaTypeChoices();
 // ... and as they are said to a listener.
 std::string_view antennaTypeWords(AntennaType type);
+
+// The one table of spoken words: each unit or abbreviation as a screen, a
+// limits text or the table above writes it, and as it is said, in words a
+// speech synthesiser reads right ("kHz" as "kilohertz", "dBi" as "dB i",
+// "EME" letter by letter). The screens keep their own texts.
+struct SpokenWord {
+  std::string_view written;
+  std::string_view said;
+};
+std::span<const SpokenWord> spokenWords();
+// The words for one written token, or the token itself when the table has none.
+std::string_view spokenWord(std::string_view written);
+
+// The notations said in words: a number's power of ten ("1E08" is "1 times
+// ten to the 8"), and the dash of a range ("358320 - 407160" is "358320 to
+// 407160").
+inline constexpr std::string_view kSpokenExponent = "times ten to the";
+inline constexpr std::string_view kSpokenRange = "to";
 
 }  // namespace orbivex

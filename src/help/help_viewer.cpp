@@ -63,7 +63,7 @@ void drawPage(Display& display, const std::vector<std::string>& helpLines, int t
 }  // namespace
 
 void showHelp(Display& display, HelpState& help, const std::vector<std::string>& helpLines,
-              const HelpPageObserver& pageShown) {
+              const HelpPageObserver& pageShown, const HelpKeyObserver& keyHeard) {
   assert(helpLines.size() == static_cast<std::size_t>(kHelpLineCount));
   assert(help.helpTop >= 0 && help.helpTop <= kHelpLastTop);
   display.clearScreen(palette::kBackground);
@@ -72,6 +72,8 @@ void showHelp(Display& display, HelpState& help, const std::vector<std::string>&
   bool closing = false;
   do {
     closing = false;
+    const int topBefore = help.helpTop;
+    bool paging = false;
     // Only a moved page is drawn again; every line covers columns 1..77,
     // so the new page hides the old one completely.
     if (shownTop != help.helpTop) {
@@ -89,8 +91,11 @@ void showHelp(Display& display, HelpState& help, const std::vector<std::string>&
         if (help.helpTop == kHelpLastTop + kHelpPageStep) help.helpTop = 0;
       } else if (ch == 'w' || ch == 'W') {
         // The page stays as it is; only a failure is heard.
-        if (!exportHelp(display.platform().disk(), helpLines)) display.errorTone();
+        const bool written = exportHelp(display.platform().disk(), helpLines);
+        if (!written) display.errorTone();
+        if (keyHeard) keyHeard(written ? HelpKeyOutcome::Exported : HelpKeyOutcome::ExportFailed);
       } else if (ch == keychar::kNone || ch == keychar::kGreyKey) {
+        paging = true;
         switch (display.lastScanCode()) {
           case scan::kUp:
             help.helpTop -= 1;
@@ -105,6 +110,7 @@ void showHelp(Display& display, HelpState& help, const std::vector<std::string>&
             help.helpTop += kHelpPageStep;
             break;
           default:
+            paging = false;
             closing = true;
             break;
         }
@@ -114,6 +120,8 @@ void showHelp(Display& display, HelpState& help, const std::vector<std::string>&
     }
     if (help.helpTop > kHelpLastTop) help.helpTop = kHelpLastTop;
     if (help.helpTop < 0) help.helpTop = 0;
+    if (paging && keyHeard && help.helpTop == topBefore)
+      keyHeard(topBefore == 0 ? HelpKeyOutcome::AtFirstPage : HelpKeyOutcome::AtLastPage);
   } while (!closing);
   display.clearScreen(palette::kBackground);
 }

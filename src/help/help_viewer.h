@@ -31,8 +31,12 @@ inline constexpr int kHelpPageStep = 27;  // consecutive pages share one line
 // `pageShown`, when set, hears of every page drawn: its top line and the one
 // before (negative for the first page of this opening).
 using HelpPageObserver = std::function<void(int top, int previousTop)>;
+// `keyHeard`, when set, hears of the keys that draw nothing new: a paging
+// key at the first or the last page, and W with the export's outcome.
+enum class HelpKeyOutcome { AtFirstPage, AtLastPage, Exported, ExportFailed };
+using HelpKeyObserver = std::function<void(HelpKeyOutcome)>;
 void showHelp(Display& display, HelpState& help, const std::vector<std::string>& helpLines,
-              const HelpPageObserver& pageShown = {});
+              const HelpPageObserver& pageShown = {}, const HelpKeyObserver& keyHeard = {});
 
 // Writes the lines, each followed by CR LF, to ORBI-VEX.DOC in the current
 // directory, replacing any old file only once the new one is complete.

@@ -267,7 +267,8 @@ int main(int argc, char** argv) {
   Announcer announcer([](const Announcement& a) {
     std::cout << a.sentence << "\n";
     if (a.pageIsNew)
-      for (const std::string& line : a.page) std::cout << line << "\n";
+      for (const std::string& line : a.page)
+        if (!line.empty()) std::cout << line << "\n";
     std::cout.flush();
   });
   Calculator calculator(*platform);

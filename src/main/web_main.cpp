@@ -113,6 +113,7 @@ int main(int argc, char** argv) {
   // The page's live region hears every announcement. It is not drawn, so
   // it changes nothing on the picture; a screen reader is what reads it.
   Announcer announcer([](const Announcement& a) { sendAnnouncement(a.sentence, a.page, a.pageIsNew); });
+  announcer.setExportIsDownload(true);
   calculator.setAnnouncer(&announcer);
   // Kept after every recalculation, so that closing the page loses nothing.
   std::string kept;
@@ -134,7 +135,8 @@ int main(int argc, char** argv) {
     // would leave a dead picture, so it ends the program through the exit
     // report like every other run-time error.
     const bool graphicsReady = platform->vga().videoMode() == VgaAdapter::kGraphicsMode;
-    showExitReport(calculator.display(), Termination{kExitUncaughtException, ErrorAddress{}}, graphicsReady);
+    showExitReport(calculator.display(), Termination{kExitUncaughtException, ErrorAddress{}}, graphicsReady,
+                   [&announcer](const ExitReportWords& words) { announcer.ended(words.sentences, words.waitsForKey); });
     return kExitUncaughtException;
   }
 }

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "display/attributes.h"
+#include "doppler/doppler_text.h"
 #include "platform/key_codes.h"
 #include "help/help_text.h"
 #include "shell/options.h"
@@ -53,7 +54,7 @@ int Calculator::run(const std::vector<std::string>& colourArgs) {
   }
   if (announcer_) {
     showExitReport(display_, how, graphicsReady_,
-                   [this](const std::vector<std::string>& lines) { announcer_->ended(lines); });
+                   [this](const ExitReportWords& words) { announcer_->ended(words.sentences, words.waitsForKey); });
   } else {
     showExitReport(display_, how, graphicsReady_);
   }
@@ -104,10 +105,12 @@ void Calculator::runMainLoop() {
     if (repaint_.recalcPending) screen.recalculateAll();
     repaint_.recalcPending = false;
 
-    if (announcer_) announceWhereTheUserIs();
     // Typed characters are white; place the cursor and wait for one key.
     LineEditor editor = lineEditor();
+    const bool fieldEntered = editor_.fieldEntered;
     editor.placeCursor();
+    // Said once the cursor has its cell, which the listener is told.
+    if (announcer_) announceWhereTheUserIs(fieldEntered);
     if (!firstKeyFields_) firstKeyFields_ = fields_;
     waitingInMainLoop_ = true;
     waitedForKey_ = true;
@@ -164,6 +167,7 @@ void Calculator::commitOffer() {
 }
 
 void Calculator::commit() {
+  typedUncommitted_ = false;
   const FieldId f = nav_.currentField;
   // What the commit reads, kept only to tell a listener why it was refused.
   const FieldRecord& cells = fieldRecord(f);
@@ -172,7 +176,7 @@ void Calculator::commit() {
   if (announcer_) announcer_->committed(fields_, f, outcome == CommitOutcome::Stored, typed);
 }
 
-void Calculator::announceWhereTheUserIs() {
+void Calculator::announceWhereTheUserIs(bool fieldEntered) {
   const ShownScreen screen = nav_.dopplerActive ? ShownScreen::Doppler : ShownScreen::Main;
   const bool newScreen = screen != announcedScreen_;
   if (newScreen) {
@@ -182,13 +186,39 @@ void Calculator::announceWhereTheUserIs() {
       announcer_->mainScreenShown(fields_);
   }
   // A selection key asks for a field even when it is the current one.
-  if (newScreen || editor_.fieldEntered || nav_.currentField != announcedField_)
-    announcer_->fieldEntered(fields_, nav_.currentField);
+  if (newScreen || fieldEntered || nav_.currentField != announcedField_)
+    announcer_->fieldEntered(fields_, nav_.currentField, editor_.editColumn, editor_.insertMode);
   announcedScreen_ = screen;
   announcedField_ = nav_.currentField;
 }
 
-void Calculator::noteTyped() { typed_[static_cast<std::size_t>(nav_.currentField)] = ++typedCount_; }
+void Calculator::announceCells() {
+  if (!announcer_) return;
+  const FieldRecord& cells = fieldRecord(nav_.currentField);
+  announcer_->edited(display_.readScreenText(cells.column - 1, cells.row, kFieldCells));
+}
+
+void Calculator::announceDropped() {
+  if (announcer_ && typedUncommitted_) announcer_->entryDropped();
+  typedUncommitted_ = false;
+}
+
+void Calculator::sayOnRequest(bool everything) {
+  if (!announcer_) return;
+  if (!everything) {
+    announcer_->repeat();
+    return;
+  }
+  std::vector<std::string> explanation;
+  if (nav_.dopplerActive)
+    for (int i = 0; i < kDopplerTextLineCount; ++i) explanation.emplace_back(dopplerTextLine(i));
+  announcer_->sayScreen(fields_, nav_.dopplerActive, explanation);
+}
+
+void Calculator::noteTyped() {
+  typed_[static_cast<std::size_t>(nav_.currentField)] = ++typedCount_;
+  typedUncommitted_ = true;
+}
 
 void Calculator::selectField(FieldId f) {
   if (nav_.entryPending) commit();
@@ -218,7 +248,10 @@ enum class KeyScope : std::uint8_t { BothScreens, MainScreen };
 
 bool Calculator::dispatchKey(std::uint8_t ch, std::uint8_t key) {
   if (ch == keychar::kNone || ch == keychar::kGreyKey) {
-    if (key == scan::kAltX) return false;
+    if (key == scan::kAltX) {
+      announceDropped();
+      return false;
+    }
     dispatchExtendedKey(key);
   } else {
     dispatchCharacter(foldLetterCase(ch, fields_.antennaType));
@@ -234,11 +267,16 @@ void Calculator::dispatchCharacter(std::uint8_t ch) {
   } else if (typedIntoField(ch)) {
     noteTyped();
     lineEditor().typeCharacter(ch);
+    announceCells();
   } else if (ch == keychar::kBackspace) {
     noteTyped();
     lineEditor().backspace();
+    announceCells();
   } else if (ch == keychar::kEscape) {
-    if (!main) leaveDoppler();
+    if (!main) {
+      announceDropped();
+      leaveDoppler();
+    }
   } else if (!main) {
     // The letters select main-screen fields only.
   } else if (ch == 'A' || ch == 'B' || ch == 'D' || (ch >= 'F' && ch <= 'Z')) {
@@ -268,26 +306,42 @@ void Calculator::dispatchExtendedKey(std::uint8_t key) {
   static constexpr ExtendedKey kKeys[] = {
       {scan::kDown, KeyScope::BothScreens, [](Calculator& c, std::uint8_t k) { c.stepField(k == scan::kDown); }},
       {scan::kUp, KeyScope::BothScreens, [](Calculator& c, std::uint8_t k) { c.stepField(k == scan::kDown); }},
-      {scan::kLeft, KeyScope::BothScreens, [](Calculator& c, std::uint8_t) { c.lineEditor().moveLeft(); }},
-      {scan::kRight, KeyScope::BothScreens, [](Calculator& c, std::uint8_t) { c.lineEditor().moveRight(); }},
-      {scan::kHome, KeyScope::BothScreens, [](Calculator& c, std::uint8_t) { c.lineEditor().home(); }},
-      {scan::kEnd, KeyScope::BothScreens, [](Calculator& c, std::uint8_t) { c.lineEditor().end(); }},
-      {scan::kInsert, KeyScope::BothScreens, [](Calculator& c, std::uint8_t) { c.lineEditor().toggleInsert(); }},
+      {scan::kLeft, KeyScope::BothScreens, [](Calculator& c, std::uint8_t k) { c.moveCursor(k); }},
+      {scan::kRight, KeyScope::BothScreens, [](Calculator& c, std::uint8_t k) { c.moveCursor(k); }},
+      {scan::kHome, KeyScope::BothScreens, [](Calculator& c, std::uint8_t k) { c.moveCursor(k); }},
+      {scan::kEnd, KeyScope::BothScreens, [](Calculator& c, std::uint8_t k) { c.moveCursor(k); }},
+      {scan::kInsert, KeyScope::BothScreens,
+       [](Calculator& c, std::uint8_t) {
+         c.lineEditor().toggleInsert();
+         if (c.announcer_) c.announcer_->insertModeChanged(c.editor_.insertMode);
+       }},
       {scan::kDelete, KeyScope::BothScreens,
        [](Calculator& c, std::uint8_t) {
          c.noteTyped();
          c.lineEditor().deleteAtCursor();
+         c.announceCells();
        }},
-      {scan::kF1, KeyScope::MainScreen, [](Calculator& c, std::uint8_t) { c.openHelp(); }},
+      {scan::kF1, KeyScope::MainScreen,
+       [](Calculator& c, std::uint8_t) {
+         c.announceDropped();
+         c.openHelp();
+       }},
       {scan::kF2, KeyScope::MainScreen, [](Calculator& c, std::uint8_t k) { c.changeAntennaType(k); }},
       {scan::kF3, KeyScope::MainScreen, [](Calculator& c, std::uint8_t k) { c.changeAntennaType(k); }},
       {scan::kF4, KeyScope::MainScreen, [](Calculator& c, std::uint8_t k) { c.changeAntennaType(k); }},
-      {scan::kF5, KeyScope::MainScreen, [](Calculator& c, std::uint8_t) { c.dopplerScreen().open(); }},
+      {scan::kF5, KeyScope::MainScreen,
+       [](Calculator& c, std::uint8_t) {
+         c.announceDropped();
+         c.dopplerScreen().open();
+       }},
+      // Speech on request: F7 the whole screen, F8 the last sentence again.
+      {scan::kF7, KeyScope::BothScreens, [](Calculator& c, std::uint8_t) { c.sayOnRequest(true); }},
+      {scan::kF8, KeyScope::BothScreens, [](Calculator& c, std::uint8_t) { c.sayOnRequest(false); }},
       // The colours are the main screen's, and they change on the Doppler screen too.
-      {scan::kF9, KeyScope::BothScreens, [](Calculator& c, std::uint8_t k) { c.mainScreen().changeColour(k); }},
-      {scan::kF10, KeyScope::BothScreens, [](Calculator& c, std::uint8_t k) { c.mainScreen().changeColour(k); }},
-      {scan::kF11, KeyScope::BothScreens, [](Calculator& c, std::uint8_t k) { c.mainScreen().changeColour(k); }},
-      {scan::kF12, KeyScope::BothScreens, [](Calculator& c, std::uint8_t k) { c.mainScreen().changeColour(k); }},
+      {scan::kF9, KeyScope::BothScreens, [](Calculator& c, std::uint8_t k) { c.changeColour(k); }},
+      {scan::kF10, KeyScope::BothScreens, [](Calculator& c, std::uint8_t k) { c.changeColour(k); }},
+      {scan::kF11, KeyScope::BothScreens, [](Calculator& c, std::uint8_t k) { c.changeColour(k); }},
+      {scan::kF12, KeyScope::BothScreens, [](Calculator& c, std::uint8_t k) { c.changeColour(k); }},
   };
   for (const ExtendedKey& k : kKeys) {
     if (k.scan != key) continue;
@@ -314,6 +368,22 @@ void Calculator::stepField(bool down) {
   editor_.fieldEntered = true;
 }
 
+void Calculator::moveCursor(std::uint8_t key) {
+  LineEditor editor = lineEditor();
+  if (key == scan::kLeft) editor.moveLeft();
+  if (key == scan::kRight) editor.moveRight();
+  if (key == scan::kHome) editor.home();
+  if (key == scan::kEnd) editor.end();
+  if (announcer_) announcer_->cursorMoved(editor_.editColumn);
+}
+
+void Calculator::changeColour(std::uint8_t key) {
+  mainScreen().changeColour(key);
+  if (!announcer_) return;
+  const bool background = key == scan::kF9 || key == scan::kF10;
+  announcer_->colourChanged(background, background ? colours_.bgColourIndex : colours_.barColourIndex);
+}
+
 void Calculator::changeAntennaType(std::uint8_t key) {
   // F2, F3 and F4 are dish, Yagi and other in the order of the type's values.
   mainScreen().changeAntennaType(static_cast<AntennaType>(key - scan::kF1));
@@ -334,7 +404,17 @@ void Calculator::openHelp() {
     const HelpPageObserver told = [this](int top, int previousTop) {
       announcer_->helpShown(helpLines_, top, kHelpPageRows, previousTop);
     };
-    showHelp(display_, help_, helpLines_, told);
+    const HelpKeyObserver heard = [this](HelpKeyOutcome outcome) {
+      switch (outcome) {
+        case HelpKeyOutcome::AtFirstPage:
+        case HelpKeyOutcome::AtLastPage: announcer_->helpUnmoved(outcome == HelpKeyOutcome::AtLastPage); break;
+        case HelpKeyOutcome::Exported:
+        case HelpKeyOutcome::ExportFailed:
+          announcer_->helpExported(outcome == HelpKeyOutcome::Exported);
+          break;
+      }
+    };
+    showHelp(display_, help_, helpLines_, told, heard);
     // The main screen that follows is announced afresh.
     announcedScreen_ = ShownScreen::None;
   } else {

@@ -106,13 +106,18 @@ class Calculator {
   void dispatchCharacter(std::uint8_t ch);                // a key with a character, its letter case folded
   void dispatchExtendedKey(std::uint8_t scan);            // a key with character 00h or E0h
   void stepField(bool down);                              // Up and Down
+  void moveCursor(std::uint8_t scan);                     // Left, Right, Home, End
+  void changeColour(std::uint8_t scan);                   // F9-F12
   void changeAntennaType(std::uint8_t scan);              // F2, F3, F4
   void selectField(FieldId f);
   void noteTyped();
   void commit();
   void leaveDoppler();
   void openHelp();
-  void announceWhereTheUserIs();
+  void announceWhereTheUserIs(bool fieldEntered);
+  void announceCells();    // what the current field now reads
+  void announceDropped();  // a typed entry left unstored
+  void sayOnRequest(bool everything);
   bool offerArrived();
   void commitOffer();
 
@@ -154,6 +159,7 @@ class Calculator {
   bool waitingInMainLoop_ = false;
   EntryOrder typed_{};
   std::uint64_t typedCount_ = 0;
+  bool typedUncommitted_ = false;  // typed into the field since its last commit
   std::optional<FieldState> firstKeyFields_;
 };
 

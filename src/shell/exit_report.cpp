@@ -27,7 +27,7 @@ const char* errorName(int code) {
 }  // namespace
 
 void showExitReport(Display& display, const Termination& how, bool graphicsReady,
-                    const std::function<void(const std::vector<std::string>&)>& told) {
+                    const std::function<void(const ExitReportWords&)>& told) {
   std::uint8_t fill = attr::kStart;
   if (graphicsReady) {
     fill = palette::kBar;
@@ -40,18 +40,31 @@ void showExitReport(Display& display, const Termination& how, bool graphicsReady
     display.drawTextAttr(column, row, text);
     lines.push_back(text);
   };
+  // The same report in sentences of their own: a line of the picture that
+  // runs on into the next is no sentence to a listener.
+  ExitReportWords words;
   if (how.errorAddress) {
     say(27, 6, "The programme has crashed!");
     say(27, 8, "Error Address =");
-    say(43, 8, std::to_string(how.errorAddress->segment) + ":" + std::to_string(how.errorAddress->offset));
+    const std::string address =
+        std::to_string(how.errorAddress->segment) + ":" + std::to_string(how.errorAddress->offset);
+    say(43, 8, address);
     say(27, 10, "Error = " + rightAligned(how.exitCode, 3));
-    if (const char* name = errorName(how.exitCode)) say(39, 10, name);
+    const char* name = errorName(how.exitCode);
+    if (name) say(39, 10, name);
+    words.sentences = {"The programme has crashed.", "Error address " + address + ".",
+                       "Error " + std::to_string(how.exitCode) + (name ? std::string(": ") + name : "") + "."};
   } else if (how.exitCode == kHaltNoFaultDetection || how.exitCode == kHaltNoDisplay) {
     say(28, 7, "Programme can't run...");
-    say(18, 9, std::string(how.exitCode == kHaltNoFaultDetection ? kNeedsRuntimeMessage : kNeedsDisplayMessage));
+    const bool noDisplay = how.exitCode == kHaltNoDisplay;
+    say(18, 9, std::string(noDisplay ? kNeedsDisplayMessage : kNeedsRuntimeMessage));
+    words.sentences = {"Programme can't run.",
+                       noDisplay ? "It found no display to open its window on." : "It cannot see arithmetic faults here."};
   }
   Platform& platform = display.platform();
-  if (told) told(lines);
+  // Without a display no key can come: the program has ended already.
+  words.waitsForKey = (how.errorAddress || how.exitCode != 0) && how.exitCode != kHaltNoDisplay;
+  if (told) told(words);
   if (how.errorAddress || how.exitCode != 0) {
     // Whoever cannot see the picture (no window could be opened, or a
     // scripted run) still learns why the program ended.

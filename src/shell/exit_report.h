@@ -40,12 +40,18 @@ enum ExitCode : int {
   kExitUncaughtException = 217,  // run-time error: a C++ exception nothing caught (browser)
 };
 
+// The report in sentences for a listener (none for a plain end), and
+// whether a key is awaited after it: only where a picture shows it.
+struct ExitReportWords {
+  std::vector<std::string> sentences;
+  bool waitsForKey = false;
+};
+
 // Draws the report of `how` (on the colour-3 fill once the graphics screen
 // is ready, else on white), tells the console the same lines, waits for a
 // key and gives the display back. A plain end only gives the display back.
-// `told`, when set, hears the report's lines (none for a plain end) before
-// the wait for the key.
+// `told`, when set, hears the report in sentences before the wait for the key.
 void showExitReport(Display& display, const Termination& how, bool graphicsReady,
-                    const std::function<void(const std::vector<std::string>&)>& told = {});
+                    const std::function<void(const ExitReportWords&)>& told = {});
 
 }  // namespace orbivex

@@ -6,10 +6,11 @@
 namespace orbivex {
 
 void sendAnnouncement(const std::string& sentence, const std::vector<std::string>& page, bool pageIsNew) {
+  // One line a page line, blank ones too: the page keeps its length.
   std::string lines;
-  for (const std::string& line : page) {
-    if (!lines.empty()) lines += '\n';
-    lines += line;
+  for (std::size_t i = 0; i < page.size(); ++i) {
+    if (i > 0) lines += '\n';
+    lines += page[i];
   }
   jsAnnounce(sentence.c_str(), lines.c_str(), pageIsNew ? 1 : 0);
 }

@@ -35,7 +35,7 @@ const std::vector<ScriptEvent>& keyTable() {
                            "<Enter>", "<Esc>", "<BS>", "<Tab>", "<Up>", "<Down>", "<Left>", "<Right>",
                            "<Home>", "<End>", "<PgUp>", "<PgDn>", "<Ins>", "<Del>", "<kUp>", "<kDown>",
                            "<F1>", "<F2>", "<F3>", "<F4>", "<F5>", "<F6>", "<F9>", "<F10>", "<F11>", "<F12>",
-                           "<RShift>", "<LShift>", "<Caps>", "<Win>", "<wait:120>", "<A-q>"};
+                           "<RShift>", "<LShift>", "<Caps>", "<Win>", "<wait:120>", "<A-q>", "<F7>", "<F8>"};
     std::vector<ScriptEvent> t;
     for (const char* n : names) t.push_back(parseKeyScript(n).events.at(0));
     return t;

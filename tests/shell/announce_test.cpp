@@ -42,19 +42,14 @@ struct Heard {
     for (const Announcement& a : heard) s.push_back(a.sentence);
     return s;
   }
-  // What field f's cells show, as it is said: trimmed, a minus sign for "-".
+  // What field f's cells show, read from the picture, in the words of a
+  // sentence (trimmed, a minus sign for "-", notations in words).
   std::string cells(FieldId f) const {
-    std::string t =
-        test_support::cellsText(platform.vga(), fieldColumn[static_cast<std::size_t>(f)], fieldRow[static_cast<std::size_t>(f)], 6);
-    while (!t.empty() && t.front() == ' ') t.erase(0, 1);
-    while (!t.empty() && t.back() == ' ') t.pop_back();
-    if (!t.empty() && t[0] == '-') t.replace(0, 1, "\u2212");
-    return t;
+    return Announcer::spokenText(test_support::cellsText(platform.vga(), fieldColumn[static_cast<std::size_t>(f)],
+                                                         fieldRow[static_cast<std::size_t>(f)], 6));
   }
   std::string limits(FieldId f) const {
-    std::string t = calc.fields().limitsText[static_cast<std::size_t>(limitsEntryFor(f))];
-    while (!t.empty() && t.back() == ' ') t.pop_back();
-    return t;
+    return Announcer::spokenText(calc.fields().limitsText[static_cast<std::size_t>(limitsEntryFor(f))]);
   }
 
   HeadlessPlatform platform;
@@ -76,11 +71,15 @@ TEST(Announcements, AFieldIsSaidAsItsCellsShowIt) {
     Heard h(std::string(1, letterKey[k]));
     ASSERT_FALSE(h.heard.empty());
     const std::string said = h.heard.back().sentence;
-    const std::string start = std::string(fieldName(f).words) + ", " + h.cells(f);
+    const std::string start = std::string(fieldName(f).words) + " " + h.cells(f) + " ";
     EXPECT_EQ(said.rfind(start, 0), 0u) << said << " / " << start;
-    if (f != kStage1LossCelsius) {  // its limits' minus becomes a minus sign
-      EXPECT_TRUE(said.ends_with(", limits " + h.limits(f))) << said;
-    }
+    // The limits as the box shows them (their unit left out where the
+    // value's was just said), then the cursor's cell as the editor has it.
+    const std::size_t at = said.find(", limits ");
+    const std::size_t column = said.find(", column ");
+    ASSERT_TRUE(at != std::string::npos && column != std::string::npos) << said;
+    EXPECT_EQ(h.limits(f).rfind(said.substr(at + 9, column - at - 9), 0), 0u) << said;
+    EXPECT_EQ(said.substr(column), ", column " + std::to_string(h.calc.editor().editColumn) + " overwrite") << said;
   }
   struct Case {
     const char* keys;
@@ -96,27 +95,85 @@ TEST(Announcements, AFieldIsSaidAsItsCellsShowIt) {
   for (const Case& c : cases) {
     Heard h(c.keys);
     const std::string said = h.heard.back().sentence;
-    EXPECT_EQ(said.rfind(std::string(fieldName(c.field).words) + ", " + h.cells(c.field) + " ", 0), 0u)
+    EXPECT_EQ(said.rfind(std::string(fieldName(c.field).words) + " " + h.cells(c.field) + " ", 0), 0u)
         << c.keys << ": " << said;
   }
 }
 
 TEST(Announcements, ACommitIsSaidInTheTextsTheScreenThenShows) {
+  // The stored input first, then the two SNRs, each as its cells show it.
   Heard h("F432   <Enter>");
-  const std::string said = h.heard.back().sentence;
-  for (FieldId f : {kEmeSnr, kEmeSignal, kPathSignal, kFrequency})
-    EXPECT_NE(said.find(std::string(fieldName(f).words) + " " + h.cells(f) + " "), std::string::npos)
-        << fieldName(f).words << " " << h.cells(f) << " in " << said;
-  EXPECT_EQ(said.rfind("EME SNR ", 0), 0u) << said;
+  EXPECT_EQ(h.heard.back().sentence, "Frequency " + h.cells(kFrequency) + " megahertz, E M E SNR " + h.cells(kEmeSnr) +
+                                         " dB, Path SNR " + h.cells(kPathSnr) + " dB");
+  // Each character typed says what the field then reads.
+  std::vector<std::string> said;
+  for (std::size_t i = h.heard.size() - 7; i + 1 < h.heard.size(); ++i) said.push_back(h.heard[i].sentence);
+  EXPECT_EQ(said, (std::vector<std::string>{"4296.0", "4396.0", "4326.0", "432 .0", "432 0", "432"}));
+}
+
+TEST(Announcements, ASelectionKeyAsksForItsFieldAgain) {
+  Heard h("FF");
+  std::size_t asked = 0;
+  for (const Announcement& a : h.heard) asked += a.sentence.rfind("Frequency 1296.0 megahertz, limits ", 0) == 0;
+  EXPECT_EQ(asked, 2u);
+}
+
+TEST(Announcements, OnlyAnEntryLeftUnstoredIsSaidDropped) {
+  struct Case {
+    const char* keys;
+    bool dropped;
+  };
+  const Case cases[] = {{"F1<F1>", true},       {"F1<Enter><F1>", false}, {"<F5>3<Esc>", true},
+                        {"<F5>3<Enter><Esc>", false}, {"F1<A-X>", true},       {"<F1>", false}};
+  for (const Case& c : cases) {
+    Heard h(c.keys);
+    std::size_t dropped = 0;
+    for (const Announcement& a : h.heard) dropped += a.sentence == "entry dropped";
+    EXPECT_EQ(dropped, c.dropped ? 1u : 0u) << c.keys;
+  }
+}
+
+TEST(Announcements, EditingKeysSayTheFieldTheCursorAndTheMode) {
+  struct Case {
+    const char* keys;
+    const char* last;
+  };
+  const Case cases[] = {
+      {"F<End>", "column 6"},        {"F<Home><Right><Right>", "column 3"}, {"F<Ins>", "insert"},
+      {"F<Ins><Ins>", "overwrite"},  {"F<Del>", "296.0"},                   {"F<End><BS>", "12960"},
+      {"F<Ins>7", "71296."},         {"F1<F5>", "entry dropped"},
+      {"<F5>3<Enter><Esc>", "First stage input loss 0.000 dB, limits 0.000 to 25.00, column 3 overwrite"},           {"<F9>", "Background colour 12"},
+      {"<F12>", "Bar colour 1"},     {"F<F8>", "Frequency 1296.0 megahertz, limits 1.000 to 50000, column 1 overwrite"},
+  };
+  for (const Case& c : cases) {
+    Heard h(c.keys);
+    ASSERT_FALSE(h.heard.empty()) << c.keys;
+    // The Doppler screen's own sentence follows a dropped entry.
+    const std::string said = std::string(c.keys) == "F1<F5>" ? h.heard[h.heard.size() - 3].sentence : h.heard.back().sentence;
+    EXPECT_EQ(said, c.last) << c.keys;
+  }
 }
 
 TEST(Announcements, ARefusalIsSaidBesideTheTone) {
-  Heard h("F99999<Enter>");
-  EXPECT_EQ(h.calc.tonesSounded(), 1u);
-  EXPECT_EQ(h.heard.back().sentence, "refused: outside the limits 1.000 to 50000 MHz, Frequency stays 1296.0 MHz");
-  Heard n("F1.2.3<Enter>");
-  EXPECT_EQ(n.calc.tonesSounded(), 1u);
-  EXPECT_EQ(n.heard.back().sentence, "refused: not a number, Frequency stays 1296.0 MHz");
+  // What was read is the cells: typed over "1296.0", five characters
+  // leave its last cell.
+  struct Case {
+    const char* keys;
+    const char* sentence;
+  };
+  const Case cases[] = {
+      {"F99999<Enter>", "999990 read, outside the limits 1.000 to 50000 megahertz, stays 1296.0 megahertz"},
+      {"F1.2.3<Enter>", "1.2.30 read, not a number, stays 1296.0 megahertz"},
+      // The cursor starts past the sign's blank of " 1.000": the last
+      // character typed falls off the end, and what was read is said.
+      {"W1E3   <Enter>W0.002 <Enter>",
+       "0.00 read, outside the limits 0.001 to 1 times ten to the 8 watts, stays 1.000 kilowatts"},
+  };
+  for (const Case& c : cases) {
+    Heard h(c.keys);
+    EXPECT_EQ(h.calc.tonesSounded(), 1u) << c.keys;
+    EXPECT_EQ(h.heard.back().sentence, c.sentence);
+  }
 }
 
 TEST(Announcements, TheEndIsSaidWithTheExitReport) {
@@ -131,10 +188,16 @@ TEST(Announcements, TheEndIsSaidWithTheExitReport) {
     Heard h("F432   <Enter>", true, FaultInjection{Step::Cascade, c.kind});
     ASSERT_TRUE(h.calc.ended());
     EXPECT_EQ(h.calc.termination()->exitCode, c.code);
-    std::string report;
-    for (const std::string& line : h.platform.consoleLines()) report += line + " ";
-    EXPECT_EQ(h.heard.back().sentence, report + "Press a key to quit.");
-    EXPECT_EQ(h.heard.back().sentence.rfind("The programme has crashed! Error Address = ", 0), 0u);
+    // Each sentence of the report on its own line, the error's number and
+    // name as the console has them, and the key still awaited.
+    ASSERT_GE(h.heard.size(), 4u);
+    std::vector<std::string> said;
+    for (std::size_t i = h.heard.size() - 4; i < h.heard.size(); ++i) said.push_back(h.heard[i].sentence);
+    const std::vector<std::string>& console = h.platform.consoleLines();
+    ASSERT_EQ(console.size(), 5u);
+    EXPECT_EQ(said, (std::vector<std::string>{"The programme has crashed.", "Error address " + console[2] + ".",
+                                              "Error " + std::to_string(c.code) + ": " + console[4] + ".",
+                                              "Press a key to quit"}));
   }
 }
 
@@ -144,7 +207,8 @@ TEST(Announcements, TheHelpPageSaidIsThePageShown) {
   const Announcement& a = h.heard.back();
   EXPECT_TRUE(a.pageIsNew);
   EXPECT_EQ(a.sentence.rfind("Help, lines 1 to 28 of 120", 0), 0u) << a.sentence;
-  // Blanks aside, the page said is the screen's rows 0..27 in order.
+  // Blanks aside, the page said is the screen's rows 0..27 in order, a
+  // blank row an empty line.
   auto squeezed = [](std::string s) {
     std::string out;
     for (char c : s)
@@ -153,8 +217,7 @@ TEST(Announcements, TheHelpPageSaidIsThePageShown) {
   };
   std::vector<std::string> rows;
   for (int r = 0; r < 28; ++r) {
-    const std::string row = trimmed(test_support::cellsText(h.platform.vga(), 0, r, 80));
-    if (!row.empty()) rows.push_back(squeezed(row));
+    rows.push_back(squeezed(trimmed(test_support::cellsText(h.platform.vga(), 0, r, 80))));
   }
   std::vector<std::string> page;
   for (const std::string& line : a.page) page.push_back(squeezed(line));
@@ -220,15 +283,33 @@ TEST(Announcements, AnnounceWritesOneLineASentence) {
     const char* contains;  // also found in the line, if set
   };
   const Line expected[] = {
-      {"Main screen, antenna type dish, EME SNR ", false, ", Path SNR "},
-      {"First stage input loss, 0.000 dB, limits 0.000 to 25.00 dB", true, nullptr},
-      {"Frequency, 1296.0 MHz, limits 1.000 to 50000 MHz", true, nullptr},
-      {"EME SNR ", false, ", Frequency 432.00 MHz"},
-      {"Bandwidth, 1.000 kHz, limits 1.000 to 1E08 Hz", true, nullptr},
-      {"EME SNR ", false, ", Bandwidth 2.500 kHz"},
-      {"Power, 40.00 dBm, limits 0.000 to 110.0 dBm", true, nullptr},
-      {"refused: outside the limits 0.000 to 110.0 dBm, Power stays 40.00 dBm", true, nullptr},
-      {"Antenna type Yagi, EME SNR ", false, ", RX antenna gain "},
+      {"Main screen, antenna type dish, E M E SNR ", false, ", Path SNR "},
+      {"First stage input loss 0.000 dB, limits 0.000 to 25.00, column 2 overwrite", true, nullptr},
+      {"Frequency 1296.0 megahertz, limits 1.000 to 50000, column 1 overwrite", true, nullptr},
+      {"4296.0", true, nullptr},
+      {"4396.0", true, nullptr},
+      {"4326.0", true, nullptr},
+      {"432 .0", true, nullptr},
+      {"432 0", true, nullptr},
+      {"432", true, nullptr},
+      {"Frequency 432.00 megahertz, E M E SNR ", false, ", Path SNR "},
+      {"Bandwidth 1.000 kilohertz, limits 1.000 to 1 times ten to the 8 hertz, column 2 overwrite", true, nullptr},
+      {"2.000", true, nullptr},
+      {"2.000", true, nullptr},
+      {"2.500", true, nullptr},
+      {"2.5 0", true, nullptr},
+      {"2.5", true, nullptr},
+      {"2.5", true, nullptr},
+      {"Bandwidth 2.500 kilohertz, E M E SNR ", false, ", Path SNR "},
+      {"Power 40.00 dB m, limits 0.000 to 110.0, column 2 overwrite", true, nullptr},
+      {"10.00", true, nullptr},
+      {"10.00", true, nullptr},
+      {"10000", true, nullptr},
+      {"10000", true, nullptr},
+      {"1000", true, nullptr},
+      {"1000", true, nullptr},
+      {"1000 read, outside the limits 0.000 to 110.0 dB m, stays 40.00 dB m", true, nullptr},
+      {"Antenna type Yagi, E M E SNR ", false, ", Path SNR "},
       {"orbivex ended", true, nullptr},
   };
   ASSERT_EQ(lines.size(), std::size(expected)) << out;

@@ -116,6 +116,30 @@ describe('the page on a phone', () => {
     }
   });
 
+  test('each pad key is named by its label, a key drawn as a symbol by the key it stands for', async () => {
+    const page = await openPhone(env, PHONE);
+    try {
+      const keys = await page.evaluate(() => [...document.querySelectorAll('#pad button')].map((b) => b.id || b.dataset.key));
+      const symbols = {Up: 'Up', Down: 'Down', Left: 'Left', Right: 'Right', BS: 'Backspace'};
+      for (const key of keys) {
+        const selector = key === 'pad-keyboard' ? '#pad-keyboard' : `#pad [data-key="${key}"]`;
+        const label = await page.$eval(selector, (b) => b.textContent);
+        const root = await page.$(selector);
+        const {name} = await page.accessibility.snapshot({root, interestingOnly: false});
+        if (symbols[key]) {
+          assert.equal(name, symbols[key], `${key}: ${label}`);
+        } else {
+          // The label's words are in the name (a symbol beside them aside),
+          // so that what is said and what a voice command names is what is shown.
+          const words = label.replace(/[^\x20-\x7e]/g, '').trim();
+          assert.ok(name.includes(words), `${key}: "${name}" does not name "${words}"`);
+        }
+      }
+    } finally {
+      await page.close();
+    }
+  });
+
   test('a held pad key does not repeat', async () => {
     const page = await openPhone(env, PHONE);
     try {
