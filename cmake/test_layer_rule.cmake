@@ -6,7 +6,8 @@
 # builds the tree untouched, "shadow" one whose only change must stay unread.
 #   cmake -DSOURCE_DIR=<repo> -DWORK=<scratch> -DPROBE=<name> -DGENERATOR=<g>
 #         -DCXX=<compiler> -P cmake/test_layer_rule.cmake
-# PROBE=list prints the probes' names.
+# PROBE=list prints the probes' names; -DTOOLCHAIN=<file> builds the probe
+# with a toolchain file instead (emscripten's: the browser build's compiler).
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -116,8 +117,12 @@ elseif(PROBE STREQUAL shadow)
   file(WRITE ${tree}/tests/mid/mid.h "#error the test suite's folder shadows the layer's header\n")
 endif()
 
+set(compiler -DCMAKE_CXX_COMPILER=${CXX})
+if(TOOLCHAIN)
+  set(compiler -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN})
+endif()
 execute_process(
-  COMMAND ${CMAKE_COMMAND} -S ${tree} -B ${build} -G ${GENERATOR} -DCMAKE_CXX_COMPILER=${CXX}
+  COMMAND ${CMAKE_COMMAND} -S ${tree} -B ${build} -G ${GENERATOR} ${compiler}
           -DORBIVEX_RULE_CMAKE_DIR=${SOURCE_DIR}/cmake
   RESULT_VARIABLE configured OUTPUT_VARIABLE out ERROR_VARIABLE out)
 set(built 1)
