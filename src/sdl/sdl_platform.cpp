@@ -265,6 +265,7 @@ class SdlPlatform final : public Platform,
     const std::uint64_t before = nowMicros();
     std::uint64_t until = deadline;
     if (const auto due = keys_.nextDue()) until = std::min(until, *due);
+    if (const auto due = tone_.closeDue()) until = std::min(until, std::max(*due, before));
     if (script_.headIs(ScriptEvent::Kind::Wait)) until = std::min(until, before + script_.headWaitMicros());
     if (until > before) {
       const std::uint64_t span = std::min(until - before, kLongestSleepMicros);
@@ -278,6 +279,7 @@ class SdlPlatform final : public Platform,
       }
     }
     pumped_ = false;  // after a sleep, always look
+    tone_.closeIfQuiet(nowMicros());
     pump();
     script_.spendWaits(nowMicros() - before);
   }
