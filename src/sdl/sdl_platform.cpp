@@ -139,12 +139,10 @@ class SdlPlatform final : public Platform,
   KeyCode readKeystroke() override {
     for (;;) {
       pump();
-      if (!script_.empty()) {
-        if (script_.headIs(ScriptEvent::Kind::Key)) return script_.takeKey();
-        if (script_.headIs(ScriptEvent::Kind::Wait))
-          sleepUntil(nowMicros() + script_.headWaitMicros());
-        else
-          script_.dropHead();  // a held key nobody polled is released unseen
+      const ScriptQueue::Head head = script_.skipToKeyOrWait();
+      if (head == ScriptQueue::Head::Key) return script_.takeKey();
+      if (head == ScriptQueue::Head::Wait) {
+        sleepUntil(nowMicros() + script_.headWaitMicros());
         continue;
       }
       if (auto k = keys_.take()) return *k;
@@ -180,15 +178,9 @@ class SdlPlatform final : public Platform,
     const std::uint64_t due = microsOfTick(tick);
     for (;;) {
       pump();
-      if (!script_.empty()) {
-        if (script_.headIs(ScriptEvent::Kind::Key)) return;
-        if (!script_.headIs(ScriptEvent::Kind::Wait)) {
-          script_.dropHead();  // shift keys and controller bytes mean nothing here
-          continue;
-        }
-      } else if (keys_.keyWaiting() || endRequested()) {
-        return;
-      }
+      const ScriptQueue::Head head = script_.skipToKeyOrWait();
+      if (head == ScriptQueue::Head::Key) return;
+      if (head == ScriptQueue::Head::Empty && (keys_.keyWaiting() || endRequested())) return;
       if (tickCount() >= tick) return;
       sleepUntil(due);
     }

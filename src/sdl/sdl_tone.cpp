@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/tone_facts.h"
+
 namespace orbivex {
 
 namespace {
@@ -13,12 +15,7 @@ constexpr int kRate = 48000;
 // About 43 ms a buffer: wakes the audio thread rarely and still starts a
 // tone well within what the ear notices.
 constexpr Uint16 kBufferSamples = 2048;
-// A quarter of full scale: the speaker's square wave is harsh enough.
-constexpr Sint16 kAmplitude = 8192;
-// The silence, in hundredths of a second, that keeps a tone that follows
-// another one straight away a tone of its own, as switching the speaker off
-// and on again does.
-constexpr int kGapsPerSecond = 100;
+constexpr Sint16 kAmplitude = static_cast<Sint16>(tone::kGain * 32768);
 // How long the device stays open after the last tone ended: the tone's
 // last buffers and the sound server's own latency have long been played by
 // then, and a tone that follows soon (keys typed during a rejection) finds
@@ -115,7 +112,8 @@ void SdlTone::start(double hz, std::uint64_t nowMicros) {
   // begins from silence therefore starts one buffer late, so that it never
   // gets ahead of the time it has been on (its length is only known at
   // stop); one that follows another starts after the short gap.
-  b.lead = static_cast<std::uint64_t>(bursts_.empty() ? bufferSamples_ : rate_ / kGapsPerSecond);
+  b.lead = bursts_.empty() ? static_cast<std::uint64_t>(bufferSamples_)
+                           : static_cast<std::uint64_t>(rate_) * tone::kGapMicros / 1000000;
   bursts_.push_back(b);
   SDL_UnlockAudioDevice(device_);
   lastActivity_ = nowMicros;
