@@ -11,11 +11,13 @@ config=$2
 shift 2
 object=
 depfile=
+source=
 prev=
 for arg in "$@"; do
   case $prev in
     -o) object=$arg ;;
     -MF) depfile=$arg ;;
+    -c) source=$arg ;;
   esac
   case $arg in
     -MF?*) depfile=${arg#-MF} ;;
@@ -29,7 +31,7 @@ if [ -z "$depfile" ] && [ -n "$object" ]; then
 fi
 "$@" || exit $?
 [ -n "$depfile" ] || exit 0
-if ! "$cmake" -DCONFIG="$config" -DDEPFILE="$depfile" -DOBJECT="$object" -DCWD="$(pwd)" \
+if ! "$cmake" -DCONFIG="$config" -DDEPFILE="$depfile" -DOBJECT="$object" -DSOURCE="$source" -DCWD="$(pwd)" \
   -P "$(dirname "$0")/layer_depfile.cmake"; then
   rm -f "$object"
   exit 1

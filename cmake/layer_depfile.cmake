@@ -2,7 +2,7 @@
 # Checks one object's reads (cmake/layer_compile.sh runs it after each
 # compile): every file the compiler's dependency file DEPFILE lists, its
 # symbolic links resolved, must be
-#  - the source compiled, or a file directly in one of the ALLOWED folders
+#  - the source compiled (SOURCE), or a file directly in one of the ALLOWED folders
 #    (the folders of the layers its row names, a test's own folder and
 #    tests/support);
 #  - or a file from outside the source and build trees (the system's and
@@ -29,12 +29,11 @@ if(UNIT MATCHES "^layer (.*)$")
   set(unit_layer ${CMAKE_MATCH_1})
 endif()
 set(faults)
-set(first TRUE)
+file(REAL_PATH "${SOURCE}" source BASE_DIRECTORY "${CWD}")
 foreach(read ${reads})
   string(REPLACE "\t" " " read "${read}")
   file(REAL_PATH "${read}" real BASE_DIRECTORY "${CWD}")
-  if(first)
-    set(first FALSE)
+  if(real STREQUAL source)
     continue()
   endif()
   get_filename_component(folder "${real}" DIRECTORY)
