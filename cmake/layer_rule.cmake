@@ -273,11 +273,15 @@ function(orbivex_entry_point target)
   orbivex_check_symbols_before_link(${target} main)
 endfunction()
 
-# orbivex_test_suite(<suite> [SOURCES ...]): the executable test_<suite> of
-# tests/<suite>/*.cpp (or the sources given), which sees what its row in the
-# test table says, tests/support as "support/..." and its own folder.
+# orbivex_test_suite(<suite> [SOURCES ...] [TARGET <name>]): the executable
+# test_<suite> (or <name>) of tests/<suite>/*.cpp (or the sources given),
+# which sees what the suite's row in the test table says, tests/support as
+# "support/..." and its own folder. A test program beside a suite's own
+# executable (the soak, a comparison with another program) is made with
+# TARGET and the sources it has, under the row of the suite whose folder
+# holds it.
 function(orbivex_test_suite suite)
-  cmake_parse_arguments(T "" "" "SOURCES" ${ARGN})
+  cmake_parse_arguments(T "" "TARGET" "SOURCES" ${ARGN})
   orbivex_test_row(${suite} row)
   if(NOT row_FOUND)
     message(FATAL_ERROR "tests/${suite} is in no row of the test table")
@@ -285,7 +289,15 @@ function(orbivex_test_suite suite)
   if(NOT T_SOURCES)
     file(GLOB T_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${suite}/*.cpp)
   endif()
-  add_executable(test_${suite} ${T_SOURCES})
+  if(NOT T_TARGET)
+    set(T_TARGET test_${suite})
+  endif()
+  set(target ${T_TARGET})
+  set(own ${CMAKE_SOURCE_DIR}/tests/${suite})
+  if(NOT target STREQUAL test_${suite})
+    set(own ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  add_executable(${target} ${T_SOURCES})
   # tests/support is reached through a tree of its own: tests/ itself is no
   # include folder, so "calc/link.h" never finds a file in tests/calc/.
   set(support_tree ${ORBIVEX_INCLUDE_TREES}/tests-support)
@@ -293,15 +305,15 @@ function(orbivex_test_suite suite)
   if(NOT EXISTS ${support_tree}/support)
     file(CREATE_LINK ${CMAKE_SOURCE_DIR}/tests/support ${support_tree}/support SYMBOLIC)
   endif()
-  target_include_directories(test_${suite} PRIVATE ${support_tree})
+  target_include_directories(${target} PRIVATE ${support_tree})
   foreach(layer ${row_SEES})
-    target_include_directories(test_${suite} PRIVATE ${ORBIVEX_INCLUDE_TREES}/${layer})
+    target_include_directories(${target} PRIVATE ${ORBIVEX_INCLUDE_TREES}/${layer})
   endforeach()
-  orbivex_link_seen(test_${suite} "${row_SEES}")
-  orbivex_check_reads(test_${suite} "test suite ${suite}" "${row_SEES}"
-                      "${CMAKE_SOURCE_DIR}/tests/${suite};${CMAKE_SOURCE_DIR}/tests/support" FALSE)
-  set_property(GLOBAL APPEND PROPERTY ORBIVEX_TEST_SUITES ${suite})
-  orbivex_check_symbols_before_link(test_${suite} test_${suite})
+  orbivex_link_seen(${target} "${row_SEES}")
+  orbivex_check_reads(${target} "${target} (tests/${suite})" "${row_SEES}" "${own};${CMAKE_SOURCE_DIR}/tests/support"
+                      FALSE)
+  set_property(GLOBAL APPEND PROPERTY ORBIVEX_TEST_PROGRAMS "${target}|${suite}")
+  orbivex_check_symbols_before_link(${target} ${target})
 endfunction()
 
 # A program (the entry point, a test suite) links once the layers have
@@ -322,7 +334,7 @@ endfunction()
 function(orbivex_finish_layers)
   get_property(built GLOBAL PROPERTY ORBIVEX_BUILT_LAYERS)
   get_property(entry GLOBAL PROPERTY ORBIVEX_ENTRY_POINT)
-  get_property(suites GLOBAL PROPERTY ORBIVEX_TEST_SUITES)
+  get_property(programs GLOBAL PROPERTY ORBIVEX_TEST_PROGRAMS)
   set(faults)
   set(units)
   set(text "")
@@ -343,11 +355,14 @@ function(orbivex_finish_layers)
     string(APPEND text "set(OBJECTS_${layer} \"$<TARGET_OBJECTS:${target}>\")\nset(SEES_${layer} \"${row_SEES}\")\n")
     string(APPEND text "set(NAME_${layer} \"layer ${layer}\")\n")
   endforeach()
-  foreach(suite ${suites})
+  foreach(program ${programs})
+    string(REPLACE "|" ";" parts "${program}")
+    list(GET parts 0 target)
+    list(GET parts 1 suite)
     orbivex_test_row(${suite} row)
-    list(APPEND units test_${suite})
-    string(APPEND text "set(OBJECTS_test_${suite} \"$<TARGET_OBJECTS:test_${suite}>\")\n")
-    string(APPEND text "set(SEES_test_${suite} \"${row_SEES}\")\nset(NAME_test_${suite} \"test suite ${suite}\")\n")
+    list(APPEND units ${target})
+    string(APPEND text "set(OBJECTS_${target} \"$<TARGET_OBJECTS:${target}>\")\n")
+    string(APPEND text "set(SEES_${target} \"${row_SEES}\")\nset(NAME_${target} \"${target} (tests/${suite})\")\n")
   endforeach()
   if(faults)
     list(JOIN faults "\n  " shown)

@@ -32,7 +32,7 @@ set(probes
   "folder_in_no_row|src/extra is in no row of the layer table"
   "new_source_compiled|probe: this file is compiled"
   "owned_header|belongs to layer side"
-  "test_sees_past_row|test suite mid does not see layer side"
+  "test_sees_past_row|test_mid (tests/mid) does not see layer side"
   "shadow|")
 
 if(PROBE STREQUAL list)
