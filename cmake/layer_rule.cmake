@@ -328,9 +328,9 @@ function(orbivex_check_symbols_before_link target unit)
 endfunction()
 
 # The checks that need every target: no layer links a layer outside its row
-# (at configure time), and the symbol check of every layer, the entry point
-# and every test suite once they are built (target orbivex_layer_symbols,
-# which the entry point waits for).
+# (at configure time), and the symbol check of every layer once the layers
+# are built (target orbivex_layer_symbols, which the entry point and the
+# test programs wait for before their own check and link).
 function(orbivex_finish_layers)
   get_property(built GLOBAL PROPERTY ORBIVEX_BUILT_LAYERS)
   get_property(entry GLOBAL PROPERTY ORBIVEX_ENTRY_POINT)
