@@ -68,7 +68,7 @@ class SdlTone {
 
   SDL_AudioDeviceID device_ = 0;
   bool tried_ = false;
-  bool unavailable_ = false;  // the first open found no device
+  bool unavailable_ = false;        // the first open found no device
   std::uint64_t lastActivity_ = 0;  // the last start or stop
   // The ALSA library, held open while its error messages are turned off.
   void* alsa_ = nullptr;

@@ -23,8 +23,7 @@ bool WebCanvas::open() {
 
 void WebCanvas::convert(const VgaAdapter& vga, const PaletteWords& palette, const PixelRect& rect) {
   staging_.resize(static_cast<std::size_t>(kW) * kH);
-  copyRect(vga, palette, rect, &staging_[static_cast<std::size_t>(rect.y) * kW + static_cast<std::size_t>(rect.x)],
-           kW);
+  copyRect(vga, palette, rect, &staging_[static_cast<std::size_t>(rect.y) * kW + static_cast<std::size_t>(rect.x)], kW);
   jsPutRectangle(staging_.data(), kW, kH, rect.x, rect.y, rect.width, rect.height);
 }
 
