@@ -301,6 +301,7 @@ measure_idle() {
 
 # ===== Run 1: typed into the window, software renderer =====
 start_app typed software
+threads_before_tones=$(find /proc/"$app_pid"/task -mindepth 1 -maxdepth 1 | wc -l)
 # The picture with its border is 656x492 at scale 1.
 fit=$((screen_w / 656 < screen_h / 492 ? screen_w / 656 : screen_h / 492))
 [ "$fit" -ge 1 ] || fit=1
@@ -334,6 +335,11 @@ headless cp1
 compare cp1
 
 measure_idle "main screen"
+# The tones above have played: the sound device, and the thread SDL keeps
+# streaming through it, are gone again.
+threads=$(find /proc/"$app_pid"/task -mindepth 1 -maxdepth 1 | wc -l)
+[ "$threads" -eq "$threads_before_tones" ] ||
+  fail "after its tones the program runs $threads threads, $threads_before_tones before them: the sound device stayed open"
 
 # 2. The help viewer, paged with Page Down, Space, the arrows and Page Up.
 segment '<F1><PgDn><PgDn> <Down><Down><Up><PgUp>'
