@@ -15,13 +15,13 @@ endif()
 add_compile_options(-fexceptions)
 
 set(ORBIVEX_BUILD web)
-orbivex_common_layers()
-orbivex_layer(NAME web)
-# Of the ephemeris layer the page has the readers of places and times and
-# the echo Doppler; the Moon itself comes from the page's own ephemeris, in
-# JavaScript.
-orbivex_layer(NAME ephemeris)
-orbivex_layer(NAME shell)
+# Every layer of the table the browser build takes. Of the ephemeris layer
+# the page has the readers of places and times and the echo Doppler; the
+# Moon itself comes from the page's own ephemeris, in JavaScript.
+set(ORBIVEX_EXTRA_SOURCES_platform ${FONT_CPP})
+orbivex_build_layers()
+# The help's closing title shows the release day of the version.
+target_link_libraries(orbivex_help PRIVATE orbivex_version)
 # The station kept in the page is read with the JSON library of the native
 # build, a header-only one: its own folder only, not the host's system
 # headers beside it.
@@ -34,9 +34,7 @@ endif()
 target_include_directories(orbivex_shell SYSTEM PRIVATE ${JSON_TREE})
 
 # Only the entry point chooses a back end.
-orbivex_layer_sources(MAIN_SOURCES main web)
-add_executable(orbivex ${MAIN_SOURCES})
-orbivex_link_layers(orbivex)
+orbivex_entry_point(orbivex)
 target_include_directories(orbivex PRIVATE ${JSON_TREE})
 # The browser back end's JavaScript, one library file.
 set(WEB_GLUE ${CMAKE_SOURCE_DIR}/src/web/library_orbivex.js)
@@ -168,3 +166,4 @@ add_custom_command(
   DEPENDS ${bundler} ${CMAKE_SOURCE_DIR}/web/sw.js ${PAGE_OUTPUTS} orbivex
   COMMENT "Writing the service worker")
 add_custom_target(offline_page ALL DEPENDS ${ORBIVEX_SINGLE_FILE} ${ORBIVEX_SITE_DIR}/sw.js)
+orbivex_finish_layers()

@@ -40,12 +40,15 @@ bool HeadlessPlatform::keyWaiting() {
 
 KeyCode HeadlessPlatform::readKeystroke() {
   for (;;) {
-    if (script_.empty()) throw ScriptExhausted{};
-    if (script_.headIs(ScriptEvent::Kind::Key)) return script_.takeKey();
-    if (script_.headIs(ScriptEvent::Kind::Wait))
-      passTime(script_.headWaitMicros());
-    else
-      script_.dropHead();  // a held key nobody polled is released unseen
+    switch (script_.skipToKeyOrWait()) {
+      case ScriptQueue::Head::Empty:
+        throw ScriptExhausted{};
+      case ScriptQueue::Head::Key:
+        return script_.takeKey();
+      case ScriptQueue::Head::Wait:
+        passTime(script_.headWaitMicros());
+        break;
+    }
   }
 }
 
@@ -76,12 +79,9 @@ void HeadlessPlatform::waitMicroseconds(std::uint32_t micros) { passTime(micros)
 void HeadlessPlatform::idleUntilTick(std::uint32_t tick) {
   if (idleObserver_) idleObserver_();
   for (;;) {
-    if (script_.empty()) throw ScriptExhausted{};
-    if (script_.headIs(ScriptEvent::Kind::Key)) return;
-    if (!script_.headIs(ScriptEvent::Kind::Wait)) {
-      script_.dropHead();  // shift keys and controller bytes mean nothing here
-      continue;
-    }
+    const ScriptQueue::Head head = script_.skipToKeyOrWait();
+    if (head == ScriptQueue::Head::Empty) throw ScriptExhausted{};
+    if (head == ScriptQueue::Head::Key) return;
     if (ticksAtMicros(nowMicros_) >= tick) return;
     const std::uint64_t due = microsOfTick(tick) - nowMicros_;
     passTime(std::min(due, script_.headWaitMicros()));

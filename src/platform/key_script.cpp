@@ -171,6 +171,15 @@ void ScriptQueue::pop() {
 
 void ScriptQueue::dropHead() { pop(); }
 
+ScriptQueue::Head ScriptQueue::skipToKeyOrWait() {
+  for (;;) {
+    if (pending_.empty()) return Head::Empty;
+    if (headIs(ScriptEvent::Kind::Key)) return Head::Key;
+    if (headIs(ScriptEvent::Kind::Wait)) return Head::Wait;
+    pop();
+  }
+}
+
 KeyCode ScriptQueue::takeKey() {
   const KeyCode k = pending_.front().event.key;
   pop();

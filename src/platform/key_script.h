@@ -74,6 +74,11 @@ class ScriptQueue {
   std::optional<std::uint8_t> takeControllerByte();
   // Removes the head (a held key or byte nobody polled is released unseen).
   void dropHead();
+  // What a back end waiting for a key finds: the held keys and controller
+  // bytes at the head, which nobody polled, are dropped (released unseen);
+  // then a key to take, a wait to let pass, or nothing is left.
+  enum class Head { Empty, Key, Wait };
+  Head skipToKeyOrWait();
   // Time left of the wait at the head; 0 when the head is no wait.
   std::uint64_t headWaitMicros() const;
   // Lets waits at the head run down by `micros` and drops the finished ones;

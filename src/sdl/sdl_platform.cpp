@@ -139,12 +139,10 @@ class SdlPlatform final : public Platform,
   KeyCode readKeystroke() override {
     for (;;) {
       pump();
-      if (!script_.empty()) {
-        if (script_.headIs(ScriptEvent::Kind::Key)) return script_.takeKey();
-        if (script_.headIs(ScriptEvent::Kind::Wait))
-          sleepUntil(nowMicros() + script_.headWaitMicros());
-        else
-          script_.dropHead();  // a held key nobody polled is released unseen
+      const ScriptQueue::Head head = script_.skipToKeyOrWait();
+      if (head == ScriptQueue::Head::Key) return script_.takeKey();
+      if (head == ScriptQueue::Head::Wait) {
+        sleepUntil(nowMicros() + script_.headWaitMicros());
         continue;
       }
       if (auto k = keys_.take()) return *k;
@@ -180,15 +178,9 @@ class SdlPlatform final : public Platform,
     const std::uint64_t due = microsOfTick(tick);
     for (;;) {
       pump();
-      if (!script_.empty()) {
-        if (script_.headIs(ScriptEvent::Kind::Key)) return;
-        if (!script_.headIs(ScriptEvent::Kind::Wait)) {
-          script_.dropHead();  // shift keys and controller bytes mean nothing here
-          continue;
-        }
-      } else if (keys_.keyWaiting() || endRequested()) {
-        return;
-      }
+      const ScriptQueue::Head head = script_.skipToKeyOrWait();
+      if (head == ScriptQueue::Head::Key) return;
+      if (head == ScriptQueue::Head::Empty && (keys_.keyWaiting() || endRequested())) return;
       if (tickCount() >= tick) return;
       sleepUntil(due);
     }
@@ -265,6 +257,7 @@ class SdlPlatform final : public Platform,
     const std::uint64_t before = nowMicros();
     std::uint64_t until = deadline;
     if (const auto due = keys_.nextDue()) until = std::min(until, *due);
+    if (const auto due = tone_.closeDue()) until = std::min(until, std::max(*due, before));
     if (script_.headIs(ScriptEvent::Kind::Wait)) until = std::min(until, before + script_.headWaitMicros());
     if (until > before) {
       const std::uint64_t span = std::min(until - before, kLongestSleepMicros);
@@ -278,6 +271,7 @@ class SdlPlatform final : public Platform,
       }
     }
     pumped_ = false;  // after a sleep, always look
+    tone_.closeIfQuiet(nowMicros());
     pump();
     script_.spendWaits(nowMicros() - before);
   }

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/tone_facts.h"
+
 namespace orbivex {
 
 namespace {
@@ -13,12 +15,12 @@ constexpr int kRate = 48000;
 // About 43 ms a buffer: wakes the audio thread rarely and still starts a
 // tone well within what the ear notices.
 constexpr Uint16 kBufferSamples = 2048;
-// A quarter of full scale: the speaker's square wave is harsh enough.
-constexpr Sint16 kAmplitude = 8192;
-// The silence, in hundredths of a second, that keeps a tone that follows
-// another one straight away a tone of its own, as switching the speaker off
-// and on again does.
-constexpr int kGapsPerSecond = 100;
+constexpr Sint16 kAmplitude = static_cast<Sint16>(tone::kGain * 32768);
+// How long the device stays open after the last tone ended: the tone's
+// last buffers and the sound server's own latency have long been played by
+// then, and a tone that follows soon (keys typed during a rejection) finds
+// the device still open.
+constexpr std::uint64_t kLingerMicros = 1000000;
 
 // The ALSA library prints every failure of its configuration and device
 // lookup on standard error itself (eight lines on a machine without a sound
@@ -44,9 +46,11 @@ SdlTone::~SdlTone() {
 }
 
 bool SdlTone::open() {
-  if (tried_) return device_ != 0;
+  if (device_ != 0) return true;
+  if (unavailable_) return false;
+  if (!tried_) alsa_ = quietAlsa();
   tried_ = true;
-  alsa_ = quietAlsa();
+  unavailable_ = true;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   SDL_AudioSpec want{};
   want.freq = kRate;
@@ -61,10 +65,27 @@ bool SdlTone::open() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
+  unavailable_ = false;
   rate_ = have.freq;
   bufferSamples_ = have.samples;
   SDL_PauseAudioDevice(device_, 0);
   return true;
+}
+
+std::optional<std::uint64_t> SdlTone::closeDue() const {
+  if (device_ == 0) return std::nullopt;
+  return lastActivity_ + kLingerMicros;
+}
+
+void SdlTone::closeIfQuiet(std::uint64_t nowMicros) {
+  if (device_ == 0 || nowMicros < lastActivity_ + kLingerMicros) return;
+  SDL_LockAudioDevice(device_);
+  const bool quiet = bursts_.empty();
+  SDL_UnlockAudioDevice(device_);
+  if (quiet)
+    close();
+  else
+    lastActivity_ = nowMicros;  // a tone still sounding or still queued
 }
 
 void SdlTone::close() {
@@ -91,9 +112,11 @@ void SdlTone::start(double hz, std::uint64_t nowMicros) {
   // begins from silence therefore starts one buffer late, so that it never
   // gets ahead of the time it has been on (its length is only known at
   // stop); one that follows another starts after the short gap.
-  b.lead = static_cast<std::uint64_t>(bursts_.empty() ? bufferSamples_ : rate_ / kGapsPerSecond);
+  b.lead = bursts_.empty() ? static_cast<std::uint64_t>(bufferSamples_)
+                           : static_cast<std::uint64_t>(rate_) * tone::kGapMicros / 1000000;
   bursts_.push_back(b);
   SDL_UnlockAudioDevice(device_);
+  lastActivity_ = nowMicros;
 }
 
 void SdlTone::stop(std::uint64_t nowMicros) {
@@ -105,6 +128,7 @@ void SdlTone::stop(std::uint64_t nowMicros) {
     b.open = false;
   }
   SDL_UnlockAudioDevice(device_);
+  lastActivity_ = nowMicros;
 }
 
 std::uint64_t SdlTone::lengthOf(const Burst& b, std::uint64_t nowMicros) const {

@@ -4,11 +4,15 @@
 // stop. A burst's length in samples is the time it was held on, so a tone
 // lasts exactly as long as the program sounded it however the audio buffers
 // fall; two tones in a row stay two tones, with a short silence between.
+// The device is open only while tones are due: once the last one has played
+// out it is closed (an open device streams silence, its thread waking every
+// buffer), and the next tone opens it again.
 
 #include <SDL.h>
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 
 namespace orbivex {
 
@@ -19,15 +23,26 @@ class SdlTone {
   SdlTone& operator=(const SdlTone&) = delete;
   ~SdlTone();
 
-  // Opens the default output device, once: the first tone does, so that a
-  // run that never beeps never holds the device. False when there is none;
-  // start and stop then do nothing and the program runs on silently. The
-  // sound libraries' own complaints about a missing device are kept off
-  // standard error: the caller says it in one line.
+  // Opens the default output device unless it is open: each tone does, so
+  // that a run that never beeps never holds the device. False when there is
+  // none (found at the first try, never tried again); start and stop then do
+  // nothing and the program runs on silently. The sound libraries' own
+  // complaints about a missing device are kept off standard error: the
+  // caller says it in one line.
   bool open();
   // True once open has been tried.
   bool tried() const { return tried_; }
+  bool isOpen() const { return device_ != 0; }
   void close();
+
+  // When the open device may be closed, if no tone comes first (any steady
+  // clock, as start and stop): a while after the last tone ended. Nothing
+  // while closed.
+  std::optional<std::uint64_t> closeDue() const;
+  // Closes the device if no tone is sounding or waiting to be played and
+  // the last one ended long enough ago for its sound to have left the
+  // device; otherwise puts closeDue off.
+  void closeIfQuiet(std::uint64_t nowMicros);
 
   // Starts a square wave of `hz` at time `nowMicros` (any steady clock);
   // nothing unless open.
@@ -53,6 +68,8 @@ class SdlTone {
 
   SDL_AudioDeviceID device_ = 0;
   bool tried_ = false;
+  bool unavailable_ = false;        // the first open found no device
+  std::uint64_t lastActivity_ = 0;  // the last start or stop
   // The ALSA library, held open while its error messages are turned off.
   void* alsa_ = nullptr;
   int rate_ = 0;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/frame_copy.h"
 #include "sdl/x11_errors.h"
 
 namespace orbivex {
@@ -16,7 +17,6 @@ namespace {
 
 constexpr int kW = VgaAdapter::kWidth;
 constexpr int kH = VgaAdapter::kHeight;
-constexpr int kBand = screen::kCellHeight;  // the damage is kept per text row
 
 // True when SDL_VIDEODRIVER names `driver` among its choices.
 bool driverRequested(std::string_view driver) {
@@ -38,10 +38,8 @@ bool driverRequested(std::string_view driver) {
   return false;
 }
 
-std::uint32_t xrgb(std::uint8_t colour6) {
-  const auto rgb = VgaAdapter::rgbOf(colour6);
-  return (std::uint32_t{rgb[0]} << 16) | (std::uint32_t{rgb[1]} << 8) | rgb[2];
-}
+// The streaming texture's pixels: SDL_PIXELFORMAT_RGB888, 0x00RRGGBB words.
+constexpr PixelFormat kTexturePixel{16, 8, 0, 0};
 
 }  // namespace
 
@@ -202,27 +200,20 @@ SdlWindow::Placement SdlWindow::placement() const {
 }
 
 void SdlWindow::upload(const VgaAdapter& vga, const VgaAdapter::Damage& damage, bool all) {
-  for (int i = 0; i < 16; ++i) lut_[static_cast<std::size_t>(i)] = xrgb(vga.paletteRegister(i));
-  const std::vector<std::uint8_t>& px = vga.pixels();
+  const PaletteWords palette = paletteWords(vga, kTexturePixel);
   if (all) {
     staging_.resize(static_cast<std::size_t>(kW) * kH);
-    for (std::size_t i = 0; i < staging_.size(); ++i) staging_[i] = lut_[px[i] & 15];
+    copyRect(vga, palette, kWholePicture, staging_.data(), kW);
     SDL_UpdateTexture(texture_, nullptr, staging_.data(), kW * 4);
     return;
   }
-  for (int band = 0; band < VgaAdapter::kRows; ++band) {
-    const int x0 = damage.x0[static_cast<std::size_t>(band)];
-    const int x1 = damage.x1[static_cast<std::size_t>(band)];
-    if (x0 >= x1) continue;
-    const int w = x1 - x0;
-    staging_.resize(static_cast<std::size_t>(w) * kBand);
-    for (int y = 0; y < kBand; ++y) {
-      const std::uint8_t* src = &px[static_cast<std::size_t>(band * kBand + y) * kW + static_cast<std::size_t>(x0)];
-      std::uint32_t* dst = &staging_[static_cast<std::size_t>(y) * static_cast<std::size_t>(w)];
-      for (int x = 0; x < w; ++x) dst[x] = lut_[src[x] & 15];
-    }
-    const SDL_Rect rect{x0, band * kBand, w, kBand};
-    SDL_UpdateTexture(texture_, &rect, staging_.data(), w * 4);
+  for (int row = 0; row < VgaAdapter::kRows; ++row) {
+    const PixelRect band = damagedBand(damage, row);
+    if (band.width == 0) continue;
+    staging_.resize(static_cast<std::size_t>(band.width) * static_cast<std::size_t>(band.height));
+    copyRect(vga, palette, band, staging_.data(), static_cast<std::size_t>(band.width));
+    const SDL_Rect rect{band.x, band.y, band.width, band.height};
+    SDL_UpdateTexture(texture_, &rect, staging_.data(), band.width * 4);
   }
 }
 
@@ -261,13 +252,12 @@ void SdlWindow::present(VgaAdapter& vga) {
     SDL_UpdateWindowSurface(window_);
   } else if (changed) {
     rects_.clear();
-    for (int band = 0; band < VgaAdapter::kRows; ++band) {
-      const int x0 = damage.x0[static_cast<std::size_t>(band)];
-      const int x1 = damage.x1[static_cast<std::size_t>(band)];
-      if (x0 >= x1) continue;
-      const SDL_Rect src{x0, band * kBand, x1 - x0, kBand};
-      const SDL_Rect dst{p.picture.x + x0 * p.scale, p.picture.y + band * kBand * p.scale, (x1 - x0) * p.scale,
-                         kBand * p.scale};
+    for (int row = 0; row < VgaAdapter::kRows; ++row) {
+      const PixelRect band = damagedBand(damage, row);
+      if (band.width == 0) continue;
+      const SDL_Rect src{band.x, band.y, band.width, band.height};
+      const SDL_Rect dst{p.picture.x + band.x * p.scale, p.picture.y + band.y * p.scale, band.width * p.scale,
+                         band.height * p.scale};
       SDL_RenderCopy(renderer_, texture_, &src, &dst);
       rects_.push_back(dst);
     }

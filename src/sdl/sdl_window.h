@@ -75,7 +75,6 @@ class SdlWindow {
   bool fullUpload_ = true;  // the texture holds nothing valid
   bool repaint_ = true;     // the whole window must be drawn
   bool repush_ = false;     // the window only needs the surface sent again
-  std::array<std::uint32_t, 16> lut_{};
   std::vector<std::uint32_t> staging_;
   std::vector<SDL_Rect> rects_;
 };

@@ -206,8 +206,9 @@ mergeInto(LibraryManager.library, {
   },
 
   // A square wave at `gain` of full scale; a new tone starts no sooner than
-  // 10 ms after the one before it ended, so two tones in a row stay two
-  // tones. The context goes back to sleep once the last has ended.
+  // the gap jsToneStop was given after the one before it ended, so two tones
+  // in a row stay two tones. The context goes back to sleep once the last
+  // has ended.
   jsToneStart: function (hz, gainOfFullScale) {
     const audio = Module.orbivexAudio;
     if (!audio) return;
@@ -232,14 +233,14 @@ mergeInto(LibraryManager.library, {
     }
   },
 
-  jsToneStop: function (heldSeconds) {
+  jsToneStop: function (heldSeconds, gapSeconds) {
     const tone = Module.orbivexTone;
     Module.orbivexTone = null;
     if (!tone) return;
     try {
       const end = tone.at + heldSeconds;
       tone.oscillator.stop(end);
-      Module.orbivexToneFreeAt = end + 0.01;
+      Module.orbivexToneFreeAt = end + gapSeconds;
     } catch (e) {
       // A context closed meanwhile has nothing left to stop.
     }

@@ -1,16 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "web/web_audio.h"
+#include "platform/tone_facts.h"
 #include "web/web_glue.h"
 
-
 namespace orbivex {
-
-namespace {
-
-// A quarter of full scale, as the window's tone.
-constexpr double kToneGain = 0.25;
-
-}  // namespace
 
 void WebAudio::open() {
   if (opened_) return;
@@ -27,13 +20,13 @@ void WebAudio::start(double hz, std::uint64_t nowMicros) {
   if (sounding_) stop(nowMicros);
   sounding_ = true;
   startedAt_ = nowMicros;
-  jsToneStart(hz, kToneGain);
+  jsToneStart(hz, tone::kGain);
 }
 
 void WebAudio::stop(std::uint64_t nowMicros) {
   if (!sounding_) return;
   sounding_ = false;
-  jsToneStop(static_cast<double>(nowMicros - startedAt_) / 1e6);
+  jsToneStop(static_cast<double>(nowMicros - startedAt_) / 1e6, tone::kGapMicros / 1e6);
 }
 
 }  // namespace orbivex

@@ -9,14 +9,9 @@ namespace {
 
 constexpr int kW = VgaAdapter::kWidth;
 constexpr int kH = VgaAdapter::kHeight;
-constexpr int kBand = screen::kCellHeight;  // the damage is kept per text row
 
-// A 6-bit colour as the four bytes R, G, B, A of a canvas pixel, read as
-// one little-endian word.
-std::uint32_t rgbaWord(std::uint8_t colour6) {
-  const auto rgb = VgaAdapter::rgbOf(colour6);
-  return std::uint32_t{rgb[0]} | (std::uint32_t{rgb[1]} << 8) | (std::uint32_t{rgb[2]} << 16) | 0xFF000000u;
-}
+// A canvas pixel: the four bytes R, G, B, A, read as one little-endian word.
+constexpr PixelFormat kCanvasPixel{0, 8, 16, 0xFF000000u};
 
 }  // namespace
 
@@ -26,30 +21,23 @@ bool WebCanvas::open() {
   return open_;
 }
 
-void WebCanvas::convert(const VgaAdapter& vga, int x0, int y0, int width, int height) {
+void WebCanvas::convert(const VgaAdapter& vga, const PaletteWords& palette, const PixelRect& rect) {
   staging_.resize(static_cast<std::size_t>(kW) * kH);
-  const std::vector<std::uint8_t>& px = vga.pixels();
-  for (int y = y0; y < y0 + height; ++y) {
-    const std::size_t line = static_cast<std::size_t>(y) * kW + static_cast<std::size_t>(x0);
-    const std::uint8_t* src = &px[line];
-    std::uint32_t* dst = &staging_[line];
-    for (int x = 0; x < width; ++x) dst[x] = lut_[src[x] & 15];
-  }
-  jsPutRectangle(staging_.data(), kW, kH, x0, y0, width, height);
+  copyRect(vga, palette, rect, &staging_[static_cast<std::size_t>(rect.y) * kW + static_cast<std::size_t>(rect.x)], kW);
+  jsPutRectangle(staging_.data(), kW, kH, rect.x, rect.y, rect.width, rect.height);
 }
 
 void WebCanvas::present(VgaAdapter& vga) {
   if (!open_) return;
   const VgaAdapter::Damage damage = vga.takeDamage();
   if (!damage.any() && everPresented_) return;
-  for (int i = 0; i < 16; ++i) lut_[static_cast<std::size_t>(i)] = rgbaWord(vga.paletteRegister(i));
+  const PaletteWords palette = paletteWords(vga, kCanvasPixel);
   if (damage.all || !everPresented_) {
-    convert(vga, 0, 0, kW, kH);
+    convert(vga, palette, kWholePicture);
   } else {
-    for (int band = 0; band < VgaAdapter::kRows; ++band) {
-      const int x0 = damage.x0[static_cast<std::size_t>(band)];
-      const int x1 = damage.x1[static_cast<std::size_t>(band)];
-      if (x0 < x1) convert(vga, x0, band * kBand, x1 - x0, kBand);
+    for (int row = 0; row < VgaAdapter::kRows; ++row) {
+      const PixelRect band = damagedBand(damage, row);
+      if (band.width > 0) convert(vga, palette, band);
     }
   }
   everPresented_ = true;

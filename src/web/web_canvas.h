@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/frame_copy.h"
 #include "platform/vga_adapter.h"
 
 namespace orbivex {
@@ -25,13 +26,12 @@ class WebCanvas {
   void present(VgaAdapter& vga);
 
  private:
-  void convert(const VgaAdapter& vga, int x0, int y0, int width, int height);
+  void convert(const VgaAdapter& vga, const PaletteWords& palette, const PixelRect& rect);
 
   bool open_ = false;
   bool everPresented_ = false;
   int border_ = -1;  // 6-bit colour last given to the page; -1 none yet
   std::uint64_t frames_ = 0;
-  std::array<std::uint32_t, 16> lut_{};
   std::vector<std::uint32_t> staging_;  // the whole picture as RGBA bytes in memory order
 };
 

@@ -28,7 +28,7 @@ void jsFramePresented(double frames, int red, int green, int blue, int borderCha
 void jsAudioOpen();
 void jsAudioResume();
 void jsToneStart(double hz, double gainOfFullScale);
-void jsToneStop(double heldSeconds);
+void jsToneStop(double heldSeconds, double gapSeconds);
 
 // The page's storage.
 int jsStoredLength(const char* key);

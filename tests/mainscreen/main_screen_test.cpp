@@ -13,7 +13,7 @@
 #include "pictures/picture_files.h"
 #include "help/help_text.h"
 #include "help/help_viewer.h"
-#include "shell/session.h"
+#include "support/session.h"
 #include "support/picture_reading.h"
 
 namespace orbivex::testing {

@@ -92,5 +92,33 @@ TEST(ScriptQueue, WaitsRunDownAndZeroWaitsNeverStandAtTheHead) {
   EXPECT_TRUE(q.empty());
 }
 
+// A back end waiting for a key passes over held keys and controller bytes
+// nobody polled, and stops at a key or a wait.
+TEST(ScriptQueue, AKeyWaitDropsWhatNobodyPolledAndStopsAtAKeyOrAWait) {
+  struct Case {
+    const char* script;
+    ScriptQueue::Head head;
+    std::size_t left;  // events still queued after the skip
+  };
+  const Case cases[] = {
+      {"", ScriptQueue::Head::Empty, 0},
+      {"<RShift><Win>", ScriptQueue::Head::Empty, 0},
+      {"<RShift><Win>a<RShift>", ScriptQueue::Head::Key, 2},
+      {"<Menu><wait:5>a", ScriptQueue::Head::Wait, 2},
+      {"a<RShift>", ScriptQueue::Head::Key, 2},
+  };
+  for (const Case& c : cases) {
+    ScriptQueue q;
+    q.add(parseKeyScript(c.script).events);
+    EXPECT_EQ(q.skipToKeyOrWait(), c.head) << c.script;
+    std::size_t left = 0;
+    while (!q.empty()) {
+      q.dropHead();
+      ++left;
+    }
+    EXPECT_EQ(left, c.left) << c.script;
+  }
+}
+
 }  // namespace
 }  // namespace orbivex

@@ -13,7 +13,7 @@
 #include "announce/announcer.h"
 #include "fields/field_names.h"
 #include "headless/headless_platform.h"
-#include "process.h"
+#include "support/process.h"
 #include "shell/calculator.h"
 #include "shell/options.h"
 #include "support/picture_reading.h"

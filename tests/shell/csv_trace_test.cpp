@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "fields/field_names.h"
-#include "process.h"
+#include "support/process.h"
 #ifdef ORBIVEX_HAVE_EPHEMERIS
 #include "ephemeris/moon.h"
 #include "ephemeris/utc_time.h"

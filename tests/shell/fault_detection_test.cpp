@@ -13,7 +13,7 @@
 
 #include "pictures/picture_files.h"
 #include "mainscreen/main_screen.h"
-#include "session.h"
+#include "support/session.h"
 
 namespace orbivex::testing {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "session.h"
+#include "support/session.h"
 
 namespace orbivex::testing {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "calc/antenna.h"
 #include "fields/format_value.h"
-#include "session.h"
+#include "support/session.h"
 
 namespace orbivex::testing {
 namespace {

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "process.h"
+#include "support/process.h"
 #include "shell/moon_inputs.h"
 #ifdef ORBIVEX_HAVE_EPHEMERIS
 #include "ephemeris/moon.h"

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "process.h"
-#include "session.h"
+#include "support/process.h"
+#include "support/session.h"
 #include "help/help_text.h"
 #include "shell/options.h"
 

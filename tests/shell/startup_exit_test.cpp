@@ -10,7 +10,7 @@
 #include <fstream>
 
 #include "pictures/picture_files.h"
-#include "session.h"
+#include "support/session.h"
 #include "support/picture_reading.h"
 
 namespace orbivex::testing {

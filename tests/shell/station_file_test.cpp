@@ -11,7 +11,7 @@
 
 #include "calc/antenna.h"
 #include "fields/field_names.h"
-#include "process.h"
+#include "support/process.h"
 
 namespace orbivex::testing {
 namespace {

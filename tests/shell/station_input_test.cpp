@@ -11,7 +11,7 @@
 #include <fstream>
 
 #include "platform/outside_text.h"
-#include "process.h"
+#include "support/process.h"
 #include "shell/station_file.h"
 #include "shell/station_io.h"
 

@@ -10,7 +10,7 @@
 #include <fstream>
 
 #include "fields/field_names.h"
-#include "process.h"
+#include "support/process.h"
 #include "shell/station_file.h"
 #include "shell/station_io.h"
 

@@ -41,10 +41,10 @@ describe('the asyncify stack', () => {
           });
         }
         await h.typeScript(page, p.script);
-        // A tone's wait has begun once its oscillator started; let the
-        // program reach the key wait after it.
-        await page.waitForFunction((n) => window.__tones.length >= n, {timeout: 5000}, p.tones);
-        await new Promise((resolve) => setTimeout(resolve, p.tones ? 600 : 50));
+        // A tone's wait is over once the program has stopped its
+        // oscillator; the key wait after it follows without yielding.
+        await page.waitForFunction((n) => window.__tones.length >= n && (n === 0 || window.__tones[n - 1].stop !== null),
+                                   {timeout: 5000}, p.tones);
         await h.settle(page);
         const status = await page.evaluate(() => Module.orbivexStatus);
         assert.equal(await page.evaluate(() => window.__tones.length), p.tones, 'tones');

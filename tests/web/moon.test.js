@@ -270,7 +270,11 @@ describe('the Moon in the page', () => {
         document.getElementById('moon-time').value = '2031-01-15T03:00Z';
       });
       await page.click('#moon-now');
-      await new Promise((resolve) => setTimeout(resolve, 500));
+      // The request is made, and the viewer takes a key after it: the
+      // program has been at a key wait with the request waiting.
+      await page.waitForFunction(() => Module.orbivexMoonRequest, {timeout: 5000, polling: 10});
+      await page.focus('#canvas');
+      await h.typeScript(page, '<Down>');
       assert.equal(await page.evaluate(() => Module.orbivexStatus.moon === undefined), true, 'no answer yet');
       await page.focus('#canvas');
       await h.typeScript(page, 'x');

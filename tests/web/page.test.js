@@ -229,7 +229,8 @@ describe('the page', () => {
         focused: document.activeElement && document.activeElement.id,
       }));
       assert.deepEqual(state, {ended: true, buttonShown: true, focused: 'again'});
-      await new Promise((r) => setTimeout(r, 300));
+      // Two frames of the browser later the canvas still shows it.
+      await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
       let {rgb, matched} = await h.canvasMatching(page, exitScreen.rgb);
       assert.ok(matched, h.pictureMismatch('ExitScreenStays', exitScreen, rgb));
 
