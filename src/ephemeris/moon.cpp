@@ -8,6 +8,7 @@
 #include <libnova/sidereal_time.h>
 
 #include <cmath>
+#include <optional>
 
 namespace orbivex {
 namespace {
@@ -15,6 +16,8 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kRadiansPerDegree = kPi / 180.0;
 constexpr double kJ2000 = 2451545.0;
+// The mean obliquity of the ecliptic at J2000 (IAU 1976): 84381.448".
+constexpr double kJ2000Obliquity = 84381.448 / 3600.0;
 
 // The Earth's figure (IAU 1976): equatorial radius and polar-to-equatorial
 // axis ratio.
@@ -40,13 +43,13 @@ constexpr double kApogeeToleranceDays = 2.0 / 86400.0;
 // Terms of the lunar series below these amplitudes are left out. The first
 // puts the distance within 7 km of the full series and the second within a
 // few metres of its shape near an apogee (its maximum within half a minute,
-// its rate of change within 0.002 m/s), at a few hundredths of a millisecond
-// a call. The third keeps the distance within 30 m and the maximum within a
-// second of the full series' at 0.3 ms a call; the full series, for the
-// Moon's place, costs 1.4 ms, as much as the rest of a start-up.
+// its rate of change within 0.002 m/s), at under a tenth of a millisecond a
+// call. The third keeps the place within 0.2 km (and its slope near an
+// apogee the maximum within a second) at 0.15 ms; the full series costs
+// 1.7 ms, as much as the rest of a start-up.
 constexpr double kBracketSeries = 0.00001;
 constexpr double kNarrowSeries = 0.0000001;
-constexpr double kPlaceSeries = 0.000000001;
+constexpr double kPlaceSeries = 0.00000001;
 constexpr double kFullSeries = 0.0;
 
 // The half-interval over which the range rate is taken: the range changes
@@ -91,17 +94,16 @@ Vertex parabolaVertex(double before, double middle, double after, double h) {
   return {offset, second / (2.0 * h * h)};
 }
 
-// The maximum of the geocentric distance near `guess` (UTC), a sample
-// nearer to it than to any other maximum, with `before` and `after` the
-// distances a search step either side.
-double placeApogee(double guess, double before, double middle, double after, double deltaTDays) {
-  double t = guess + parabolaVertex(before, middle, after, kApogeeSearchStepDays).offset;
-  const double h = kApogeeNarrowDays;
+// The maximum of the geocentric distance near `t` (UTC), within `h` of it:
+// a parabola through the narrow series at `t` and `h` either side, then the
+// slope of the longer series. Nothing when the samples show no maximum
+// within `h`.
+std::optional<double> narrowToApogee(double t, double h, double deltaTDays) {
   const Vertex narrow =
       parabolaVertex(distanceKm(t - h + deltaTDays, kNarrowSeries), distanceKm(t + deltaTDays, kNarrowSeries),
                      distanceKm(t + h + deltaTDays, kNarrowSeries), h);
+  if (narrow.curvature >= 0.0 || std::fabs(narrow.offset) >= h) return std::nullopt;
   t += narrow.offset;
-  if (narrow.curvature >= 0.0) return t;
   // The two cut series differ by terms too slow to bend the curve: the
   // narrow parabola's curvature and the longer series' slope place the
   // longer series' maximum.
@@ -109,6 +111,14 @@ double placeApogee(double guess, double before, double middle, double after, dou
   const double slope =
       (distanceKm(t + p + deltaTDays, kPlaceSeries) - distanceKm(t - p + deltaTDays, kPlaceSeries)) / (2.0 * p);
   return t - std::fmax(-p, std::fmin(p, slope / (2.0 * narrow.curvature)));
+}
+
+// The maximum of the geocentric distance near `guess` (UTC), a sample
+// nearer to it than to any other maximum, with `before` and `after` the
+// distances a search step either side.
+double placeApogee(double guess, double before, double middle, double after, double deltaTDays) {
+  const double t = guess + parabolaVertex(before, middle, after, kApogeeSearchStepDays).offset;
+  return narrowToApogee(t, kApogeeNarrowDays, deltaTDays).value_or(t);
 }
 
 double deltaTSeconds(double julianDay) {
@@ -139,17 +149,19 @@ namespace {
 
 // The apparent geocentric position from the lunar series cut at `series`.
 EquatorialPosition geocentricPosition(double julianEphemerisDay, double series) {
-  // One call of the series gives the rectangular ecliptic place; turned
-  // through the mean obliquity the library takes for the date, it is the
-  // library's own equatorial place, which is referred to the mean equator
-  // and equinox of J2000. That is then precessed to the date and nutation
-  // added, so that it can be set against the apparent sidereal time.
+  // One call of the series gives the rectangular place on the mean ecliptic
+  // and equinox of J2000. Turned through the obliquity of that same epoch
+  // (not of the date: the two part by 0.013 degree a century, which would
+  // tilt the declination by as much times the sine of the right ascension)
+  // it is referred to the mean equator and equinox of J2000. That is then
+  // precessed to the date and nutation added, so that it can be set against
+  // the apparent sidereal time.
   ln_rect_posn r;
   ln_get_lunar_geo_posn(julianEphemerisDay, &r, series);
   ln_nutation nutation;
   ln_get_nutation(julianEphemerisDay, &nutation);
-  const double y = r.Y * cosDeg(nutation.ecliptic) - r.Z * sinDeg(nutation.ecliptic);
-  const double z = r.Y * sinDeg(nutation.ecliptic) + r.Z * cosDeg(nutation.ecliptic);
+  const double y = r.Y * cosDeg(kJ2000Obliquity) - r.Z * sinDeg(kJ2000Obliquity);
+  const double z = r.Y * sinDeg(kJ2000Obliquity) + r.Z * cosDeg(kJ2000Obliquity);
   ln_equ_posn j2000;
   j2000.ra = positiveAngle(std::atan2(y, r.X) / kRadiansPerDegree);
   j2000.dec = std::atan2(z, std::hypot(r.X, y)) / kRadiansPerDegree;
@@ -204,9 +216,11 @@ EquatorialPosition moonGeocentric(double julianEphemerisDay) {
   return geocentricPosition(julianEphemerisDay, kFullSeries);
 }
 
-double lastApogeeBefore(double julianDay) {
-  // Over one month TT - UT changes by a few milliseconds at most.
-  double deltaTDays = dynamicalJulianDay(julianDay) - julianDay;
+namespace {
+
+// The day-by-day scan of the 35 days before `julianDay` for the latest
+// maximum of the distance: the safe way, at some forty calls of the series.
+double scanForApogee(double julianDay, double deltaTDays) {
   // Samples run backwards from one step after `julianDay`, so that an
   // apogee in the last step is bracketed too.
   const int count = int(kApogeeSearchDays / kApogeeSearchStepDays) + 2;
@@ -235,9 +249,62 @@ double lastApogeeBefore(double julianDay) {
   return fallback;
 }
 
+// The Moon's mean anomaly is 180 degrees at the mean apogee, and it turns
+// once an anomalistic month. The true apogee strays from the mean one by up
+// to 0.55 day, mostly with twice the Moon's mean elongation from the Sun;
+// four periodic terms (a least-squares fit to this theory's apogees over
+// 1900 to 2100) bring that within 0.08 day, close enough for one parabola
+// of the narrow series 0.1 day either side to find the maximum.
+constexpr double kMeanAnomalyAtJ2000 = 134.9633964;
+constexpr double kMeanAnomalyPerCentury = 477198.8675055;
+constexpr double kElongationAtJ2000 = 297.8501921;
+constexpr double kElongationPerCentury = 445267.1114034;
+constexpr double kSunAnomalyAtJ2000 = 357.5291092;
+constexpr double kSunAnomalyPerCentury = 35999.0502909;
+constexpr double kAnomalisticMonthDays = 27.554550;
+constexpr double kApogeeGuessHalfWidthDays = 0.1;
+
+// The apogee near the mean apogee at `meanApogee` (UTC), nothing if the
+// guess does not bracket it.
+std::optional<double> apogeeNearMean(double meanApogee, double deltaTDays) {
+  const double centuries = (meanApogee + deltaTDays - kJ2000) / 36525.0;
+  const double elongation = kElongationAtJ2000 + kElongationPerCentury * centuries;
+  const double sunAnomaly = kSunAnomalyAtJ2000 + kSunAnomalyPerCentury * centuries;
+  const double guess = meanApogee + 0.4392 * sinDeg(2.0 * elongation) + 0.0683 * sinDeg(4.0 * elongation) +
+                       0.0458 * sinDeg(sunAnomaly) + 0.0426 * sinDeg(2.0 * elongation - sunAnomaly);
+  return narrowToApogee(guess, kApogeeGuessHalfWidthDays, deltaTDays);
+}
+
+}  // namespace
+
+double lastApogeeBefore(double julianDay) {
+  // Over one month TT - UT changes by a few milliseconds at most.
+  const double deltaTDays = dynamicalJulianDay(julianDay) - julianDay;
+  const double centuries = (julianDay + deltaTDays - kJ2000) / 36525.0;
+  const double sinceMeanApogee =
+      positiveAngle(kMeanAnomalyAtJ2000 + kMeanAnomalyPerCentury * centuries - 180.0) / 360.0 * kAnomalisticMonthDays;
+  const double meanApogee = julianDay - sinceMeanApogee;
+  // The true apogee of the mean one ahead may already have passed; one
+  // that strays farther than the guess covers is left to the scan.
+  constexpr double kStrayDays = 1.0;
+  const double ahead = meanApogee + kAnomalisticMonthDays;
+  for (double centre : {ahead, meanApogee}) {
+    if (centre - kStrayDays > julianDay) continue;
+    const std::optional<double> apogee = apogeeNearMean(centre, deltaTDays);
+    if (!apogee) break;
+    // An apogee found a second or two after `julianDay` is this one,
+    // within the search's tolerance.
+    if (*apogee <= julianDay + kApogeeToleranceDays) return std::fmin(*apogee, julianDay);
+  }
+  return scanForApogee(julianDay, deltaTDays);
+}
+
 MoonView moonView(GeoPosition station, double julianDay) {
   MoonView view;
-  view.geocentric = moonGeocentric(dynamicalJulianDay(julianDay));
+  // The cut series moves the Moon by at most 0.2 km (three
+  // hundred-thousandths of a degree) from the full one, in a ninth of its
+  // time.
+  view.geocentric = geocentricPosition(dynamicalJulianDay(julianDay), kPlaceSeries);
   view.lastApogee = lastApogeeBefore(julianDay);
   view.dayOfLunarMonth = julianDay - view.lastApogee;
   view.latitudeMagnitude = std::fabs(station.latitude);

@@ -3,6 +3,7 @@
 // calculator and saves what the options ask for when the run stops.
 
 #include <csignal>
+#include <functional>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -101,9 +102,12 @@ std::string fileError(const std::string& shownName, const std::string& error) {
 // commit them, before anything is shown. An empty string when all is well,
 // else the error. `fromFile` receives the start-up state with the file's
 // inputs alone.
+// With --moon, `echoLine` receives the echo-Doppler line of the start and
+// `echoAtEnd` what makes it again from the values the screen has then.
 std::string gatherStartInputs(const orbivex::Options& options, orbivex::InputSet& inputs,
                               std::optional<orbivex::LoadedStation>& station, orbivex::FieldState& fromFile,
-                              std::optional<orbivex::MoonTraceColumns>& traceMoon) {
+                              std::optional<orbivex::MoonTraceColumns>& traceMoon, std::string& echoLine,
+                              std::function<std::string(const orbivex::FieldValues&)>& echoAtEnd) {
   using namespace orbivex;
   const std::string stationName = escapedText(options.station, kShownPathLength);
   if (!options.station.empty()) {
@@ -151,7 +155,14 @@ std::string gatherStartInputs(const orbivex::Options& options, orbivex::InputSet
       return source + ": " + problem;
   }
 #ifdef ORBIVEX_HAVE_EPHEMERIS
-  if (view) std::cerr << "orbivex: --moon: " << dopplerComparison(*view, fields.fieldValues) << "\n";
+  if (view) {
+    echoLine = dopplerComparison(*view, fields.fieldValues);
+    echoAtEnd = [moon = *view](const FieldValues& values) { return dopplerComparison(moon, values); };
+    std::cerr << "orbivex: --moon: " << echoLine << "\n";
+  }
+#else
+  (void)echoLine;
+  (void)echoAtEnd;
 #endif
   return "";
 }
@@ -228,7 +239,10 @@ int main(int argc, char** argv) {
   std::optional<LoadedStation> station;
   FieldState stationFromFile;
   std::optional<MoonTraceColumns> traceMoon;
-  if (const std::string error = gatherStartInputs(options, startInputs, station, stationFromFile, traceMoon);
+  std::string echoLine;
+  std::function<std::string(const FieldValues&)> echoAtEnd;
+  if (const std::string error =
+          gatherStartInputs(options, startInputs, station, stationFromFile, traceMoon, echoLine, echoAtEnd);
       !error.empty())
     return fail(error);
   CsvTrace trace;
@@ -287,6 +301,12 @@ int main(int argc, char** argv) {
       if (options.announce) announcer.recalculated(fields, calc);
     });
   const int status = calculator.run(options.colourArgs);
+  // Keys that changed the frequency or the Doppler inputs change the line:
+  // it is said again for the values the screen ends with.
+  if (echoAtEnd) {
+    if (const std::string line = echoAtEnd(calculator.fields().fieldValues); line != echoLine)
+      std::cerr << "orbivex: --moon: at the end of the run: " << line << "\n";
+  }
 
   bool written = true;
   if (std::string error; !options.csv.empty() && !trace.close(error)) {

@@ -43,6 +43,27 @@ TEST(MoonGeocentric, MatchesThePublishedApparentPosition) {
   EXPECT_NEAR(moon.distanceKm, kExampleDistanceKm, 10.0);
 }
 
+// Far from J2000, with the Moon near right ascension 90 and 270 degrees,
+// where a turn from the ecliptic through the obliquity of the date instead
+// of that of J2000 tilts the declination most: by 0.013 degree at 1900 and
+// 2100. The reference is PyEphem (Debian's python3-ephem), the topocentric
+// declination of date without refraction, at the UTC moments given.
+TEST(MoonView, DeclinationFarFromJ2000MatchesPyEphem) {
+  struct Case {
+    double julianDay, latitude, longitude, declination;
+  };
+  const Case cases[] = {
+      {2415033.25000000, 0.0, 0.0, 22.69333},     {2415033.25000000, 51.5, -0.1, 21.97003},
+      {2415047.79166667, 0.0, 0.0, -22.78347},    {2415047.79166667, 51.5, -0.1, -23.38114},
+      {2488091.95833333, 0.0, 0.0, 28.04162},     {2488091.95833333, 51.5, -0.1, 27.54917},
+      {2488077.54166667, 0.0, 0.0, -28.02055},    {2488077.54166667, 51.5, -0.1, -28.81605},
+  };
+  for (const Case& c : cases) {
+    const MoonView v = moonView(GeoPosition{c.latitude, c.longitude}, c.julianDay);
+    EXPECT_NEAR(v.declination, c.declination, 0.001) << c.julianDay << " at " << c.latitude << ", " << c.longitude;
+  }
+}
+
 // TT - UT as observed at the start of 1990, 2000 and 2020. A minute off
 // would move the Moon by 0.01 degree.
 TEST(DynamicalTime, FollowsTheObservedDifferenceFromUniversalTime) {
