@@ -24,6 +24,7 @@ set(ORBIVEX_LAYER_TABLE
   "sdl         | native        | platform posix"
   "web         | web           | platform"
   "ephemeris   | native web    |"
+  "schedule    | native        | calc ephemeris"
   "help        | native web    | platform display generated"
   "doppler     | native web    | calc fields platform display"
   "mainscreen  | native web    | calc fields platform display"

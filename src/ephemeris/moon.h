@@ -4,6 +4,8 @@
 // (ELP 2000-82B): the values an EME station needs for the distance of the
 // echo path and for the Doppler shift of its own echo.
 
+#include <vector>
+
 #include "ephemeris/place.h"
 
 namespace orbivex {
@@ -67,5 +69,46 @@ double lastApogeeBefore(double julianDay);
 // rate of `view`: the path is travelled twice, so twice the rate over the
 // speed of light; negative while the Moon recedes.
 double echoDopplerHz(const MoonView& view, double frequencyMHz);
+
+// The Moon over a span of time, for any number of stations: its geocentric
+// place (rectangular, km, true equator and equinox of date) and the
+// apparent sidereal angle of Greenwich (degrees, counted on without
+// wrapping) at moments `stepDays` apart, between which they are
+// interpolated. The lunar series is summed once a node, not once a moment
+// and station.
+struct MoonTrack {
+  double firstJulianDay = 0.0;  // UTC, of node 0
+  double stepDays = 0.0;
+  struct Node {
+    double x, y, z;
+    double greenwichSidereal;
+  };
+  std::vector<Node> nodes;
+};
+
+// The track for the moments `fromJulianDay` to `toJulianDay` (UTC).
+MoonTrack moonTrack(double fromJulianDay, double toJulianDay);
+
+// The Moon from a station, of a track.
+struct MoonSight {
+  double distanceKm = 0.0;  // to the centre of the Moon
+  // Degrees: azimuth from north through east, 0 to 360; elevation above
+  // the horizon without refraction.
+  double azimuth = 0.0;
+  double elevation = 0.0;
+  // Topocentric declination; hour angle west of the meridian (the
+  // astronomers' sign), -180 to 180; the parallactic angle, the angle at the
+  // Moon from the celestial pole to the zenith, positive west of the
+  // meridian.
+  double declination = 0.0;
+  double westHourAngle = 0.0;
+  double parallacticAngle = 0.0;
+  // How fast the distance grows, km/s.
+  double rangeRateKmPerSecond = 0.0;
+};
+
+// The Moon seen from `station` at `julianDay` (UTC), within the track's
+// span.
+MoonSight moonSight(const MoonTrack& track, GeoPosition station, double julianDay);
 
 }  // namespace orbivex

@@ -327,3 +327,35 @@ TEST(MoonView, RangeRateIsTheChangeOfTheDistance) {
 
 }  // namespace
 }  // namespace orbivex
+
+namespace orbivex {
+namespace {
+
+// A track interpolates what the view computes at each moment: over two
+// weeks, at places from pole to pole, the Moon's distance, altitude,
+// declination and hour angle, and the range rate to the few millimetres a
+// second of the cut series moonView differentiates, agree with its.
+TEST(MoonTrack, InterpolatesTheViewOfEachMoment) {
+  const double from = utc("2031-03-01T00:00Z");
+  const double to = from + 14.0;
+  const MoonTrack track = moonTrack(from, to);
+  const GeoPosition places[] = {{51.5, -0.1}, {-33.9, 151.2}, {0.0, 0.0}, {78.2, 15.6}, {-77.8, 166.7}};
+  int count = 0;
+  for (double jd = from; jd <= to; jd += 0.173) {
+    for (const GeoPosition& p : places) {
+      const MoonView v = moonView(p, jd);
+      const MoonSight s = moonSight(track, p, jd);
+      SCOPED_TRACE(::testing::Message() << jd << " at " << p.latitude << ", " << p.longitude);
+      EXPECT_NEAR(s.distanceKm, v.distanceKm, 0.01);
+      EXPECT_NEAR(s.elevation, v.altitude, 1e-5);
+      EXPECT_NEAR(s.declination, v.declination, 1e-5);
+      EXPECT_NEAR(signedAngle(-s.westHourAngle - v.hourAngle), 0.0, 1e-5);
+      EXPECT_NEAR(s.rangeRateKmPerSecond, v.rangeRateKmPerSecond, 5e-6);
+      ++count;
+    }
+  }
+  EXPECT_GT(count, 300);
+}
+
+}  // namespace
+}  // namespace orbivex
