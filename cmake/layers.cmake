@@ -28,9 +28,10 @@ set(ORBIVEX_LAYER_TABLE
   "help        | native web    | platform display generated"
   "doppler     | native web    | calc fields platform display"
   "mainscreen  | native web    | calc fields platform display"
+  "emeschedule | native        | calc platform display ephemeris schedule"
   "announce    | native web    | calc fields platform"
-  "shell       | native web    | calc fields platform posix display help doppler mainscreen announce ephemeris"
-  "main        | native web    | calc fields platform posix display pictures headless sdl web ephemeris help doppler mainscreen announce shell generated"
+  "shell       | native web    | calc fields platform posix display help doppler mainscreen announce ephemeris schedule"
+  "main        | native web    | calc fields platform posix display pictures headless sdl web ephemeris schedule help doppler mainscreen emeschedule announce shell generated"
 )
 
 # Files that only one build takes; every other .cpp of a layer's folder is in
@@ -39,7 +40,9 @@ set(ORBIVEX_NATIVE_ONLY_FILES
   main/main.cpp
   # The lunar theory rests on libnova; the page has an ephemeris of its own.
   ephemeris/moon.cpp
-  shell/run_report.cpp shell/station_io.cpp shell/csv_trace.cpp)
+  shell/run_report.cpp shell/station_io.cpp shell/csv_trace.cpp
+  # The schedule rests on the native ephemeris.
+  shell/schedule_csv.cpp)
 set(ORBIVEX_WEB_ONLY_FILES
   main/web_main.cpp
   # Quad-precise expl and logl: native long double has them from the C library.

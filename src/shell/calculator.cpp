@@ -297,6 +297,9 @@ bool Calculator::dispatchKey(std::uint8_t ch, std::uint8_t key) {
     case scan::kF5:
       if (main) dopplerScreen().open();
       return true;
+    case scan::kF6:
+      if (main && scheduleOpener_) openSchedule();
+      return true;
     case scan::kF9:
     case scan::kF10:
     case scan::kF11:
@@ -315,6 +318,16 @@ void Calculator::leaveDoppler() {
   repaint_.redrawScreen = true;
   repaint_.recalcPending = true;
   nav_.dopplerActive = false;
+}
+
+void Calculator::openSchedule() {
+  scheduleOpener_(display_, fields_);
+  // The main screen comes back as after the help.
+  announcedScreen_ = ShownScreen::None;
+  repaint_.redrawScreen = true;
+  nav_.lastShownField =
+      nav_.lastShownField < field::kLastMainInput ? nav_.lastShownField + 1 : nav_.lastShownField - 1;
+  repaint_.recalcPending = true;
 }
 
 void Calculator::openHelp() {

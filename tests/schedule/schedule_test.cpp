@@ -142,7 +142,9 @@ TEST(Schedule, WindowsBestMomentAndDaysAgreeWithTheRows) {
       for (const MutualWindow& w : s.windows)
         inside = inside || (row.julianDay >= w.startJulianDay - 1e-9 && row.julianDay <= w.endJulianDay + 1e-9);
       EXPECT_EQ(row.mutual, inside) << row.julianDay;
-      if (row.mutual) EXPECT_LE(row.emeSnr, s.rows[*s.best].emeSnr);
+      if (row.mutual) {
+        EXPECT_LE(row.emeSnr, s.rows[*s.best].emeSnr);
+      }
     }
     EXPECT_TRUE(s.rows[*s.best].mutual);
   }
