@@ -223,6 +223,27 @@ std::vector<std::string> scheduleScreenLines(const Schedule& s, const ScheduleHe
   return lines;
 }
 
+void drawScheduleScreen(Display& display, const Schedule& schedule, const ScheduleHeading& heading,
+                        const ScheduleScreenState& state) {
+  const std::vector<std::string> lines = scheduleScreenLines(schedule, heading, state);
+  display.clearScreen(palette::kBackground);
+  display.clearWindow(palette::kBar, 0, kTitleRow, screen::kLastColumn, kTitleRow);
+  display.setTextAttr(attr::kWhiteOnBar);
+  display.drawTextAttr(0, kTitleRow, lines[kTitleRow]);
+  for (int r = 1; r < screen::kRows; ++r) {
+    const std::string& line = lines[static_cast<std::size_t>(r)];
+    const bool mutualRow =
+        !state.daysView && r >= kFirstTableRow && r < kFirstTableRow + kScheduleTableRows && (line[1] == kMutualMark);
+    const bool best = r == kBestRow && schedule.best;
+    if (mutualRow || best) {
+      display.setTextAttr(best ? attr::kHelpHeading : attr::kInputField);
+      display.drawTextAttr(0, r, line);
+    } else {
+      display.drawText(0, r, line);
+    }
+  }
+}
+
 void showSchedule(Display& display, ScheduleScreenState& state, const Schedule& schedule,
                   const ScheduleHeading& heading) {
   const int lastTop = std::max(0, int(schedule.rows.size()) - kScheduleTableRows);
@@ -231,23 +252,7 @@ void showSchedule(Display& display, ScheduleScreenState& state, const Schedule& 
   for (;;) {
     state.top = std::clamp(state.top, 0, lastTop);
     state.dayTop = std::clamp(state.dayTop, 0, lastDayTop);
-    const std::vector<std::string> lines = scheduleScreenLines(schedule, heading, state);
-    display.clearScreen(palette::kBackground);
-    display.clearWindow(palette::kBar, 0, kTitleRow, screen::kLastColumn, kTitleRow);
-    display.setTextAttr(attr::kWhiteOnBar);
-    display.drawTextAttr(0, kTitleRow, lines[kTitleRow]);
-    for (int r = 1; r < screen::kRows; ++r) {
-      const std::string& line = lines[static_cast<std::size_t>(r)];
-      const bool mutualRow =
-          !state.daysView && r >= kFirstTableRow && r < kFirstTableRow + kScheduleTableRows && (line[1] == kMutualMark);
-      const bool best = r == kBestRow && schedule.best;
-      if (mutualRow || best) {
-        display.setTextAttr(best ? attr::kHelpHeading : attr::kInputField);
-        display.drawTextAttr(0, r, line);
-      } else {
-        display.drawText(0, r, line);
-      }
-    }
+    drawScheduleScreen(display, schedule, heading, state);
     KeyboardService& keyboard = platform.keyboard();
     while (!keyboard.keyWaiting()) platform.timer().waitForKeyboardChange(kPollStepMicros, kLongestIdleMicros);
     const std::uint8_t ch = display.readKey();

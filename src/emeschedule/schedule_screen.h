@@ -39,6 +39,10 @@ inline constexpr double kScheduleScreenMaxHours = 14.0 * 24.0;
 std::vector<std::string> scheduleScreenLines(const Schedule& schedule, const ScheduleHeading& heading,
                                              const ScheduleScreenState& state);
 
+// The whole screen of `state`.
+void drawScheduleScreen(Display& display, const Schedule& schedule, const ScheduleHeading& heading,
+                        const ScheduleScreenState& state);
+
 // Takes over the whole screen until Esc (or Alt+X): Space, Page Up/Down
 // and Up/Down page the table as in the help, D shows the days or the
 // moments again. Leaves the screen cleared; the caller has the main screen

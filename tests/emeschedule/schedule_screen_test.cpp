@@ -95,8 +95,7 @@ TEST(ScheduleScreen, PagesWithTheHelpsKeysAndShowsTheDays) {
     ASSERT_EQ(lines.size(), 30u) << c.keys;
     // Two cells before it, the mark (three bytes of UTF-8) or blanks.
     const std::size_t at = lines[static_cast<std::size_t>(c.row)].find(c.beginning);
-    EXPECT_TRUE(at == 2 || at == 4)
-        << c.keys << ": " << lines[static_cast<std::size_t>(c.row)];
+    EXPECT_TRUE(at == 2 || at == 4) << c.keys << ": " << lines[static_cast<std::size_t>(c.row)];
   }
 }
 
