@@ -24,11 +24,11 @@ set(ORBIVEX_LAYER_TABLE
   "sdl         | native        | platform posix"
   "web         | web           | platform"
   "ephemeris   | native web    |"
-  "schedule    | native        | calc ephemeris"
+  "schedule    | native web    | calc ephemeris"
   "help        | native web    | platform display generated"
   "doppler     | native web    | calc fields platform display"
   "mainscreen  | native web    | calc fields platform display"
-  "emeschedule | native        | calc platform display ephemeris schedule"
+  "emeschedule | native web    | calc platform display ephemeris schedule"
   "announce    | native web    | calc fields platform"
   "shell       | native web    | calc fields platform posix display help doppler mainscreen announce ephemeris schedule"
   "main        | native web    | calc fields platform posix display pictures headless sdl web ephemeris schedule help doppler mainscreen emeschedule announce shell generated"
@@ -41,8 +41,8 @@ set(ORBIVEX_NATIVE_ONLY_FILES
   # The lunar theory rests on libnova; the page has an ephemeris of its own.
   ephemeris/moon.cpp
   shell/run_report.cpp shell/station_io.cpp shell/csv_trace.cpp
-  # The schedule rests on the native ephemeris.
-  shell/schedule_csv.cpp)
+  # The schedule's CSV file; the schedule of the native Moon.
+  shell/schedule_csv.cpp schedule/schedule_native.cpp)
 set(ORBIVEX_WEB_ONLY_FILES
   main/web_main.cpp
   # Quad-precise expl and logl: native long double has them from the C library.

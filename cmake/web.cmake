@@ -21,6 +21,9 @@ orbivex_layer(NAME web)
 # the echo Doppler; the Moon itself comes from the page's own ephemeris, in
 # JavaScript.
 orbivex_layer(NAME ephemeris)
+# The schedule and its screen take the Moon's track from the page.
+orbivex_layer(NAME schedule)
+orbivex_layer(NAME emeschedule)
 orbivex_layer(NAME shell)
 # The station kept in the page is read with the JSON library of the native
 # build, a header-only one: its own folder only, not the host's system

@@ -129,6 +129,50 @@
   }
   Module.orbivexMoonAt = moonAt;
 
+  // The Moon's track for the EME schedule: `count` nodes `stepDays` apart
+  // from the UTC Julian day `first`, four numbers each: the geocentric Moon
+  // in km on the true equator and equinox of date (astronomy-engine's
+  // direction at the ELP/MPP02 distance) and the apparent sidereal angle of
+  // Greenwich in degrees.
+  function moonTrack(first, stepDays, count) {
+    const nodes = new Float64Array(4 * count);
+    for (let i = 0; i < count; ++i) {
+      const t = Astronomy.MakeTime(first + i * stepDays - julianDayOfJ2000);
+      const geo = Astronomy.RotateVector(Astronomy.Rotation_EQJ_EQD(t), Astronomy.GeoMoon(t));
+      const km = OrbivexElpMoon.position(t.tt + julianDayOfJ2000).range / geo.Length();
+      nodes[4 * i] = geo.x * km;
+      nodes[4 * i + 1] = geo.y * km;
+      nodes[4 * i + 2] = geo.z * km;
+      nodes[4 * i + 3] = Astronomy.SiderealTime(t) * 15;
+    }
+    return nodes;
+  }
+  Module.orbivexMoonTrack = moonTrack;
+
+  // The schedule's places and time, as the boxes hold them.
+  const dx = document.getElementById('moon-dx');
+  const dxKey = 'orbivex-moon-dx';
+  if (dx) {
+    try {
+      const kept = window.localStorage.getItem(dxKey);
+      if (kept && !dx.value) dx.value = kept.slice(0, longestText);
+    } catch (e) {
+      // No storage: the DX place is typed afresh each visit.
+    }
+    dx.addEventListener('change', () => {
+      try {
+        window.localStorage.setItem(dxKey, dx.value.trim().slice(0, longestText));
+      } catch (e) {
+        // No storage: nothing kept.
+      }
+    });
+    Module.orbivexSchedulePlaces = () => ({
+      place: place.value.trim().slice(0, longestText),
+      dx: dx.value.trim().slice(0, longestText),
+      time: time ? time.value.trim().slice(0, longestText) : '',
+    });
+  }
+
   // The place of the last request; kept once the program has used it.
   let asked = '';
 

@@ -20,10 +20,6 @@ constexpr double kJ2000 = 2451545.0;
 // The mean obliquity of the ecliptic at J2000 (IAU 1976): 84381.448".
 constexpr double kJ2000Obliquity = 84381.448 / 3600.0;
 
-// The Earth's figure (IAU 1976): equatorial radius and polar-to-equatorial
-// axis ratio.
-constexpr double kEarthEquatorialRadiusKm = 6378.14;
-constexpr double kEarthAxisRatio = 0.99664719;
 
 // Between one apogee and the next the Moon takes 26.9 to 27.9 days, so a
 // search 35 days back always finds one. Apogee distances lie above
@@ -179,9 +175,7 @@ EquatorialPosition geocentricPosition(double julianEphemerisDay, double series) 
   return EquatorialPosition{positiveAngle(ra + dRa), dec + dDec, std::sqrt(r.X * r.X + r.Y * r.Y + r.Z * r.Z)};
 }
 
-struct Vector {
-  double x, y, z;
-};
+using Vector = Rectangular;
 
 Vector rectangular(const EquatorialPosition& p) {
   return {p.distanceKm * cosDeg(p.declination) * cosDeg(p.rightAscension),
@@ -194,14 +188,7 @@ double localSiderealDegrees(GeoPosition station, double julianDay) {
   return ln_get_apparent_sidereal_time(julianDay) * 15.0 + station.longitude;
 }
 
-// The station's place from the Earth's centre, in the same equatorial frame
-// as the Moon: geocentric latitude from the oblate figure.
-Vector stationVector(GeoPosition station, double localSidereal) {
-  double u = std::atan2(kEarthAxisRatio * sinDeg(station.latitude), cosDeg(station.latitude));
-  double rhoCos = std::cos(u) * kEarthEquatorialRadiusKm;
-  double rhoSin = kEarthAxisRatio * std::sin(u) * kEarthEquatorialRadiusKm;
-  return {rhoCos * cosDeg(localSidereal), rhoCos * sinDeg(localSidereal), rhoSin};
-}
+Vector stationVector(GeoPosition station, double localSidereal) { return stationFromCentre(station, localSidereal); }
 
 // From the station to the Moon's centre at `julianDay` (UTC), km, with the
 // series cut at `series`.
@@ -337,99 +324,19 @@ MoonView moonView(GeoPosition station, double julianDay) {
   return view;
 }
 
-namespace {
-
-// Nodes three hours apart: the Moon's place between them, from four of them,
-// is within a metre of the series (the interpolation's error grows with the
-// fourth power of the step, some 0.1 km at twelve hours).
-constexpr double kTrackStepDays = 0.125;
-// The Earth turns through 360.9856 degrees a day against the equinox.
-constexpr double kEarthTurnRadiansPerSecond = 360.98564736629 * kRadiansPerDegree / kSecondsPerDay;
-
-// The weights of four nodes at -1, 0, 1, 2 for a place `u` (0 to 1) between
-// the middle two, and those of the rate per step.
-struct Weights {
-  double w[4];
-};
-Weights lagrange(double u) {
-  return {{-u * (u - 1.0) * (u - 2.0) / 6.0, (u + 1.0) * (u - 1.0) * (u - 2.0) / 2.0,
-           -(u + 1.0) * u * (u - 2.0) / 2.0, (u + 1.0) * u * (u - 1.0) / 6.0}};
-}
-Weights lagrangeRate(double u) {
-  return {{-(3.0 * u * u - 6.0 * u + 2.0) / 6.0, (3.0 * u * u - 4.0 * u - 1.0) / 2.0,
-           -(3.0 * u * u - 2.0 * u - 2.0) / 2.0, (3.0 * u * u - 1.0) / 6.0}};
-}
-
-}  // namespace
-
 MoonTrack moonTrack(double fromJulianDay, double toJulianDay) {
   MoonTrack track;
-  track.stepDays = kTrackStepDays;
-  // One node before the first moment and two after the last, for the four
-  // an interpolation takes.
-  track.firstJulianDay = fromJulianDay - kTrackStepDays;
-  const int count = int(std::ceil((toJulianDay - fromJulianDay) / kTrackStepDays)) + 4;
+  track.stepDays = kMoonTrackStepDays;
+  track.firstJulianDay = fromJulianDay - kMoonTrackStepDays;
+  const int count = moonTrackNodeCount(fromJulianDay, toJulianDay);
   track.nodes.reserve(static_cast<std::size_t>(count));
-  double previousSidereal = 0.0;
   for (int i = 0; i < count; ++i) {
-    const double jd = track.firstJulianDay + i * kTrackStepDays;
+    const double jd = track.firstJulianDay + i * kMoonTrackStepDays;
     const Vector m = rectangular(geocentricPosition(dynamicalJulianDay(jd), kPlaceSeries));
-    double sidereal = ln_get_apparent_sidereal_time(jd) * 15.0;
-    // Counted on, so that the nodes interpolate: a quarter day turns the
-    // sky by some 90 degrees.
-    if (i > 0) sidereal = previousSidereal + positiveAngle(sidereal - previousSidereal);
-    previousSidereal = sidereal;
-    track.nodes.push_back({m.x, m.y, m.z, sidereal});
+    track.nodes.push_back({m.x, m.y, m.z, ln_get_apparent_sidereal_time(jd) * 15.0});
   }
+  countSiderealOn(track);
   return track;
-}
-
-MoonSight moonSight(const MoonTrack& track, GeoPosition station, double julianDay) {
-  const double position = (julianDay - track.firstJulianDay) / track.stepDays;
-  const int last = int(track.nodes.size()) - 3;
-  const int i = std::max(1, std::min(last, int(std::floor(position))));
-  const double u = position - i;
-  const Weights w = lagrange(u);
-  const Weights r = lagrangeRate(u);
-  Vector m{0, 0, 0};
-  Vector rate{0, 0, 0};
-  double greenwich = 0.0;
-  for (int k = 0; k < 4; ++k) {
-    const MoonTrack::Node& n = track.nodes[static_cast<std::size_t>(i - 1 + k)];
-    m.x += w.w[k] * n.x;
-    m.y += w.w[k] * n.y;
-    m.z += w.w[k] * n.z;
-    rate.x += r.w[k] * n.x;
-    rate.y += r.w[k] * n.y;
-    rate.z += r.w[k] * n.z;
-    greenwich += w.w[k] * n.greenwichSidereal;
-  }
-  const double perSecond = 1.0 / (track.stepDays * kSecondsPerDay);
-  const double localSidereal = greenwich + station.longitude;
-  const Vector s = stationVector(station, localSidereal);
-  const Vector d{m.x - s.x, m.y - s.y, m.z - s.z};
-  MoonSight sight;
-  sight.distanceKm = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-  // The station moves with the Earth's turning: omega times its distance
-  // from the axis, eastwards.
-  const Vector stationRate{-kEarthTurnRadiansPerSecond * s.y, kEarthTurnRadiansPerSecond * s.x, 0.0};
-  sight.rangeRateKmPerSecond = (d.x * (rate.x * perSecond - stationRate.x) + d.y * (rate.y * perSecond - stationRate.y) +
-                                d.z * (rate.z * perSecond - stationRate.z)) /
-                               sight.distanceKm;
-  sight.declination = std::asin(d.z / sight.distanceKm) / kRadiansPerDegree;
-  const double rightAscension = std::atan2(d.y, d.x) / kRadiansPerDegree;
-  const double h = signedAngle(localSidereal - rightAscension);
-  sight.westHourAngle = h;
-  const double phi = station.latitude;
-  const double delta = sight.declination;
-  const double sinElevation = sinDeg(phi) * sinDeg(delta) + cosDeg(phi) * cosDeg(delta) * cosDeg(h);
-  sight.elevation = std::asin(std::fmax(-1.0, std::fmin(1.0, sinElevation))) / kRadiansPerDegree;
-  sight.azimuth = positiveAngle(std::atan2(-cosDeg(delta) * sinDeg(h),
-                                           sinDeg(delta) * cosDeg(phi) - cosDeg(delta) * sinDeg(phi) * cosDeg(h)) /
-                                kRadiansPerDegree);
-  sight.parallacticAngle =
-      std::atan2(sinDeg(h), tanDeg(phi) * cosDeg(delta) - sinDeg(delta) * cosDeg(h)) / kRadiansPerDegree;
-  return sight;
 }
 
 }  // namespace orbivex

@@ -70,6 +70,16 @@ double lastApogeeBefore(double julianDay);
 // speed of light; negative while the Moon recedes.
 double echoDopplerHz(const MoonView& view, double frequencyMHz);
 
+// A place in a rectangular equatorial frame, km.
+struct Rectangular {
+  double x, y, z;
+};
+
+// The station (height 0) from the Earth's centre, in the equatorial frame
+// whose meridian of `localSiderealDegrees` is the station's: geocentric
+// latitude from the Earth's oblate figure.
+Rectangular stationFromCentre(GeoPosition station, double localSiderealDegrees);
+
 // The Moon over a span of time, for any number of stations: its geocentric
 // place (rectangular, km, true equator and equinox of date) and the
 // apparent sidereal angle of Greenwich (degrees, counted on without
@@ -86,8 +96,19 @@ struct MoonTrack {
   std::vector<Node> nodes;
 };
 
-// The track for the moments `fromJulianDay` to `toJulianDay` (UTC).
+// The track for the moments `fromJulianDay` to `toJulianDay` (UTC), from
+// libnova's series (native only; the page makes its nodes with its own
+// ephemeris): one node before the first moment, two after the last, nodes
+// kMoonTrackStepDays apart. Three hours: the Moon's place between them, from
+// four of them, is within metres of the series (the interpolation's error
+// grows with the fourth power of the step, some 0.1 km at twelve hours).
+inline constexpr double kMoonTrackStepDays = 0.125;
 MoonTrack moonTrack(double fromJulianDay, double toJulianDay);
+// How many nodes a track of that span has.
+int moonTrackNodeCount(double fromJulianDay, double toJulianDay);
+// Makes the nodes' sidereal angles (each 0 to 360) count on from node to
+// node, so that they interpolate.
+void countSiderealOn(MoonTrack& track);
 
 // The Moon from a station, of a track.
 struct MoonSight {

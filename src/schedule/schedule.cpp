@@ -57,17 +57,33 @@ double polarizationOffset(double homeParallacticAngle, double dxParallacticAngle
   return a;
 }
 
-Schedule buildSchedule(const ScheduleRequest& request) {
+namespace {
+
+// The request with its span and step held to their limits, and the number
+// of its moments.
+ScheduleRequest heldToLimits(const ScheduleRequest& request, std::size_t& count) {
   ScheduleRequest r = request;
   r.spanHours = std::clamp(std::isfinite(r.spanHours) ? r.spanHours : 0.0, 0.0, kScheduleMaxSpanHours);
   r.stepMinutes = std::clamp(std::isfinite(r.stepMinutes) ? r.stepMinutes : kScheduleMinStepMinutes,
                              kScheduleMinStepMinutes, kScheduleMaxStepMinutes);
   const double stepDays = r.stepMinutes / kMinutesPerDay;
-  const double spanDays = r.spanHours / 24.0;
-  const std::size_t count =
-      std::min(kScheduleMaxRows, static_cast<std::size_t>(std::floor(spanDays / stepDays + 1e-9)) + 1);
-  const double endJulianDay = r.startJulianDay + double(count - 1) * stepDays;
-  const MoonTrack track = moonTrack(r.startJulianDay, endJulianDay);
+  count = std::min(kScheduleMaxRows, static_cast<std::size_t>(std::floor(r.spanHours / 24.0 / stepDays + 1e-9)) + 1);
+  return r;
+}
+
+}  // namespace
+
+double scheduleEndJulianDay(const ScheduleRequest& request) {
+  std::size_t count = 0;
+  const ScheduleRequest r = heldToLimits(request, count);
+  return r.startJulianDay + double(count - 1) * r.stepMinutes / kMinutesPerDay;
+}
+
+Schedule buildSchedule(const ScheduleRequest& request, const MoonTrack& track) {
+  std::size_t count = 0;
+  const ScheduleRequest r = heldToLimits(request, count);
+  const double stepDays = r.stepMinutes / kMinutesPerDay;
+  const double endJulianDay = scheduleEndJulianDay(request);
   const double mhz = r.budget[field::kFrequency];
 
   Schedule s;

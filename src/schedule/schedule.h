@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "calc/field_values.h"
+#include "ephemeris/moon.h"
 #include "ephemeris/place.h"
 
 namespace orbivex {
@@ -91,8 +92,14 @@ struct Schedule {
 };
 
 // The schedule of `request`; the span and step are held to the limits
-// above.
+// above. The Moon comes from `track`, which must cover the moments from
+// the start to scheduleEndJulianDay; without one, from the native
+// ephemeris.
+Schedule buildSchedule(const ScheduleRequest& request, const MoonTrack& track);
 Schedule buildSchedule(const ScheduleRequest& request);
+
+// The schedule's last moment (UTC), its span and step held to the limits.
+double scheduleEndJulianDay(const ScheduleRequest& request);
 
 // The spatial polarization offset between two stations' linear antennas
 // from their parallactic angles, folded into -90 to 90 degrees.
