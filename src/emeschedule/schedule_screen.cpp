@@ -208,8 +208,8 @@ std::vector<std::string> scheduleScreenLines(const Schedule& s, const ScheduleHe
   chartLines(lines, s, state);
   if (s.best) {
     const ScheduleRow& b = s.rows[*s.best];
-    lines[kBestRow] = padded(format("Best %s UTC  SNR %+.2f dB  home az/el %.1f/%.1f  DX %.1f/%.1f  pol %+.0f\xF8",
-                                    longTime(b.julianDay).c_str(), b.emeSnr, b.homeAzimuth, b.homeElevation,
+    lines[kBestRow] = padded(format("Best %s UTC  SNR %+.2f dB  home %.1f/%.1f  DX %.1f/%.1f  pol %+.0f\xF8",
+                                    shortTime(b.julianDay).c_str(), b.emeSnr, b.homeAzimuth, b.homeElevation,
                                     b.dxAzimuth, b.dxElevation, b.polarizationOffset));
   } else {
     lines[kBestRow] = padded("Best: no mutual window in the span");

@@ -50,7 +50,8 @@ TEST(ScheduleScreen, ThePictureOfAPairMatchesItsGolden) {
             std::string::npos)
       << lines[0];
   EXPECT_EQ(lines[3].substr(0, 14), "  12-22 18:00 ");
-  EXPECT_EQ(lines[27].rfind("Best 2026-12-2", 0), 0u) << lines[27];
+  EXPECT_EQ(lines[27].rfind("Best 12-24 02:50 UTC  SNR ", 0), 0u) << lines[27];
+  EXPECT_NE(lines[27].find("\u00b0"), std::string::npos) << "the line ends within the screen: " << lines[27];
   EXPECT_EQ(lines[29].rfind("  Page Up/Down", 0), 0u) << lines[29];
   // Blocks in every chart, the mutual window under them.
   for (int row : {18, 21, 24}) EXPECT_NE(lines[static_cast<std::size_t>(row)].find("\u2588"), std::string::npos) << row;
