@@ -124,12 +124,13 @@ std::string gatherStartInputs(const orbivex::Options& options, orbivex::InputSet
 #ifdef ORBIVEX_HAVE_EPHEMERIS
   std::optional<MoonView> view;
 #endif
-  if (!options.moon.empty() || !options.at.empty()) {
+  // The schedule's DX station needs the time as well, with or without the
+  // Moon's inputs.
+  const bool dxGiven = !options.dx.empty() || (station && station->station.dxPlace);
+  if (!options.moon.empty() || !options.at.empty() || dxGiven) {
 #ifdef ORBIVEX_HAVE_EPHEMERIS
-    if (options.moon.empty()) return "--at needs --moon";
+    if (options.moon.empty() && !dxGiven) return "--at needs --moon";
     std::string error;
-    const std::optional<GeoPosition> place = parsePlace(options.moon, error);
-    if (!place) return "--moon: " + escapedMessage(error, options.moon);
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     const double nowJulianDay = julianDayFromUnixSeconds(std::chrono::duration<double>(now).count());
     julianDay = nowJulianDay;
@@ -140,6 +141,15 @@ std::string gatherStartInputs(const orbivex::Options& options, orbivex::InputSet
     }
     if (const std::string note = ephemerisRangeNote(julianDay, nowJulianDay); !note.empty())
       std::cerr << "orbivex: --at: " << note << "\n";
+#else
+    return "this build has no Moon ephemeris (--moon, --at, --dx)";
+#endif
+  }
+  if (!options.moon.empty()) {
+#ifdef ORBIVEX_HAVE_EPHEMERIS
+    std::string error;
+    const std::optional<GeoPosition> place = parsePlace(options.moon, error);
+    if (!place) return "--moon: " + escapedMessage(error, options.moon);
     view = moonView(*place, julianDay);
     traceMoon = MoonTraceColumns{utcText(julianDay), [moon = *view](double mhz) { return echoDopplerHz(moon, mhz); }};
     std::vector<std::string> notes;
@@ -190,7 +200,6 @@ std::string gatherSchedule(const orbivex::Options& options, const std::optional<
     return "";
   }
   if (home.empty()) return std::string(dxSource) + " needs the home station's place: --moon PLACE or \"place\" in the station file";
-  if (options.moon.empty()) return std::string(dxSource) + " needs --moon for the time and the home station's Moon";
   std::string error;
   const std::optional<GeoPosition> homePlace = parsePlace(home, error);
   if (!homePlace) return std::string(homeSource) + ": " + escapedMessage(error, home);
