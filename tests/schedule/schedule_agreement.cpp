@@ -86,6 +86,8 @@ int main(int argc, char** argv) {
   Agreement elevation{"elevation (both ends)", "deg", 0.01, {}};
   Agreement echo{"echo Doppler at home, 1296 MHz", "Hz", 1.0, {}};
   Agreement between{"Doppler between the stations, 1296 MHz", "Hz", 1.0, {}};
+  // The DX station's own echo: the row's two figures give its range rate.
+  Agreement dxEcho{"echo Doppler at the DX station, 1296 MHz", "Hz", 1.0, {}};
   Agreement polarization{"polarization offset", "deg", 0.5, {}};
   Agreement edges{"mutual window opening and shutting", "s", 60.0, {}};
   int windowLines = 0;
@@ -113,6 +115,7 @@ int main(int argc, char** argv) {
       const double hz = kFrequencyMHz * 1e6 / kSpeedOfLightMetresPerSecond;
       echo.differences.push_back(row.echoDopplerHz - (-2.0 * rate1 * hz));
       between.differences.push_back(row.dxDopplerHz - (-(rate1 + rate2) * hz));
+      dxEcho.differences.push_back((2.0 * row.dxDopplerHz - row.echoDopplerHz) - (-2.0 * rate2 * hz));
       if (std::fabs(el1) < kSteepestCompared && std::fabs(el2) < kSteepestCompared)
         polarization.differences.push_back(row.polarizationOffset - polarizationOffset(pa1, pa2));
     } else if (kind == 'W') {
@@ -150,6 +153,7 @@ int main(int argc, char** argv) {
   ok = elevation.report(200) && ok;
   ok = echo.report(100) && ok;
   ok = between.report(100) && ok;
+  ok = dxEcho.report(100) && ok;
   ok = polarization.report(80) && ok;
   ok = edges.report(100) && ok;
   std::printf("moments %d, spans %d, spans whose edges did not pair off %d\n", moments, windowLines, edgeCountsWrong);
