@@ -20,7 +20,6 @@ constexpr double kJ2000 = 2451545.0;
 // The mean obliquity of the ecliptic at J2000 (IAU 1976): 84381.448".
 constexpr double kJ2000Obliquity = 84381.448 / 3600.0;
 
-
 // Between one apogee and the next the Moon takes 26.9 to 27.9 days, so a
 // search 35 days back always finds one. Apogee distances lie above
 // 404000 km and perigee distances below 371000 km: a maximum beyond the mean
@@ -169,8 +168,8 @@ EquatorialPosition geocentricPosition(double julianEphemerisDay, double series) 
   double dEps = nutation.obliquity;
   double ra = mean.ra;
   double dec = mean.dec;
-  double dRa = (cosDeg(obliquity) + sinDeg(obliquity) * sinDeg(ra) * tanDeg(dec)) * dPsi -
-               cosDeg(ra) * tanDeg(dec) * dEps;
+  double dRa =
+      (cosDeg(obliquity) + sinDeg(obliquity) * sinDeg(ra) * tanDeg(dec)) * dPsi - cosDeg(ra) * tanDeg(dec) * dEps;
   double dDec = sinDeg(obliquity) * cosDeg(ra) * dPsi + sinDeg(ra) * dEps;
   return EquatorialPosition{positiveAngle(ra + dRa), dec + dDec, std::sqrt(r.X * r.X + r.Y * r.Y + r.Z * r.Z)};
 }
@@ -239,28 +238,53 @@ double scanForApogee(double julianDay, double deltaTDays) {
 
 // The Moon's mean anomaly is 180 degrees at the mean apogee, and it turns
 // once an anomalistic month. The true apogee strays from the mean one by up
-// to 0.55 day, mostly with twice the Moon's mean elongation from the Sun;
-// four periodic terms (a least-squares fit to this theory's apogees over
-// 1900 to 2100) bring that within 0.08 day, close enough for one parabola
-// of the narrow series 0.1 day either side to find the maximum.
+// to 0.55 day, mostly with twice the Moon's mean elongation from the Sun.
+// The periodic terms below (a least-squares fit to this theory's apogees
+// over 1900 to 2100, in days, of the elongation D, the Sun's mean anomaly M
+// and the Moon's argument of latitude F at the mean apogee) bring that
+// within 0.01 day, close enough for one parabola of the longer series
+// 0.02 day either side to place it.
 constexpr double kMeanAnomalyAtJ2000 = 134.9633964;
 constexpr double kMeanAnomalyPerCentury = 477198.8675055;
 constexpr double kElongationAtJ2000 = 297.8501921;
 constexpr double kElongationPerCentury = 445267.1114034;
 constexpr double kSunAnomalyAtJ2000 = 357.5291092;
 constexpr double kSunAnomalyPerCentury = 35999.0502909;
+constexpr double kLatitudeArgumentAtJ2000 = 93.2720950;
+constexpr double kLatitudeArgumentPerCentury = 483202.0175233;
 constexpr double kAnomalisticMonthDays = 27.554550;
-constexpr double kApogeeGuessHalfWidthDays = 0.1;
+constexpr double kApogeeGuessOffsetDays = -0.00123;
+struct ApogeeTerm {
+  int d, m, f;
+  double days;
+};
+constexpr ApogeeTerm kApogeeTerms[] = {
+    {2, 0, 0, 0.43914},   {4, 0, 0, 0.06836},  {0, 1, 0, 0.04563},  {2, -1, 0, 0.04265}, {0, 0, 2, 0.02116},
+    {1, 0, 0, -0.01888},  {6, 0, 0, 0.01448},  {4, -1, 0, 0.01129}, {2, 0, 2, 0.00472},  {8, 0, 0, 0.00353},
+    {2, 0, -2, -0.00345}, {6, -1, 0, 0.00337}, {2, -2, 0, 0.00217}, {3, 0, 0, -0.00167}, {8, -1, 0, 0.00105},
+    {4, -2, 0, 0.00096},  {10, 0, 0, 0.00094}};
+constexpr double kApogeeGuessHalfWidthDays = 0.02;
+// Where the guess misses by more, the narrow series looks 0.1 day either
+// side.
+constexpr double kApogeeWideHalfWidthDays = 0.1;
 
 // The apogee near the mean apogee at `meanApogee` (UTC), nothing if the
 // guess does not bracket it.
 std::optional<double> apogeeNearMean(double meanApogee, double deltaTDays) {
   const double centuries = (meanApogee + deltaTDays - kJ2000) / 36525.0;
-  const double elongation = kElongationAtJ2000 + kElongationPerCentury * centuries;
-  const double sunAnomaly = kSunAnomalyAtJ2000 + kSunAnomalyPerCentury * centuries;
-  const double guess = meanApogee + 0.4392 * sinDeg(2.0 * elongation) + 0.0683 * sinDeg(4.0 * elongation) +
-                       0.0458 * sinDeg(sunAnomaly) + 0.0426 * sinDeg(2.0 * elongation - sunAnomaly);
-  return narrowToApogee(guess, kApogeeGuessHalfWidthDays, deltaTDays);
+  const double d = kElongationAtJ2000 + kElongationPerCentury * centuries;
+  const double m = kSunAnomalyAtJ2000 + kSunAnomalyPerCentury * centuries;
+  const double f = kLatitudeArgumentAtJ2000 + kLatitudeArgumentPerCentury * centuries;
+  double guess = meanApogee + kApogeeGuessOffsetDays;
+  for (const ApogeeTerm& t : kApogeeTerms) guess += t.days * sinDeg(t.d * d + t.m * m + t.f * f);
+  // Three samples of the longer series about the guess: their parabola's
+  // vertex is the maximum within a second or two.
+  const double h = kApogeeGuessHalfWidthDays;
+  const Vertex v =
+      parabolaVertex(distanceKm(guess - h + deltaTDays, kPlaceSeries), distanceKm(guess + deltaTDays, kPlaceSeries),
+                     distanceKm(guess + h + deltaTDays, kPlaceSeries), h);
+  if (v.curvature < 0.0 && std::fabs(v.offset) < h) return guess + v.offset;
+  return narrowToApogee(guess, kApogeeWideHalfWidthDays, deltaTDays);
 }
 
 }  // namespace
