@@ -48,10 +48,12 @@ constexpr double kNarrowSeries = 0.0000001;
 constexpr double kPlaceSeries = 0.00000001;
 constexpr double kFullSeries = 0.0;
 
-// The half-interval over which the range rate is taken: the range changes
-// its rate by 0.03 m/s a second at most, so the central difference is true
-// to a thousandth of a metre per second.
-constexpr double kRangeRateHalfStepDays = 30.0 / 86400.0;
+// The step over which the range rate is taken: the range changes its rate
+// by 0.03 m/s a second at most, and the forward difference less half the
+// step times that change is true to a thousandth of a metre per second.
+constexpr double kRangeRateStepDays = 30.0 / 86400.0;
+// The Earth's gravitational parameter.
+constexpr double kEarthGmKm3PerS2 = 398600.4418;
 constexpr double kSecondsPerDay = 86400.0;
 
 double sinDeg(double degrees) { return std::sin(degrees * kRadiansPerDegree); }
@@ -189,14 +191,6 @@ double localSiderealDegrees(GeoPosition station, double julianDay) {
 
 Vector stationVector(GeoPosition station, double localSidereal) { return stationFromCentre(station, localSidereal); }
 
-// From the station to the Moon's centre at `julianDay` (UTC), km, with the
-// series cut at `series`.
-double topocentricDistanceKm(GeoPosition station, double julianDay, double series) {
-  const Vector m = rectangular(geocentricPosition(dynamicalJulianDay(julianDay), series));
-  const Vector s = stationVector(station, localSiderealDegrees(station, julianDay));
-  return std::sqrt((m.x - s.x) * (m.x - s.x) + (m.y - s.y) * (m.y - s.y) + (m.z - s.z) * (m.z - s.z));
-}
-
 }  // namespace
 
 EquatorialPosition moonGeocentric(double julianEphemerisDay) {
@@ -321,13 +315,6 @@ MoonView moonView(GeoPosition station, double julianDay) {
   view.dayOfLunarMonth = julianDay - view.lastApogee;
   view.latitudeMagnitude = std::fabs(station.latitude);
 
-  // The range rate by a central difference. The cut series moves the Moon
-  // by metres between the two samples no differently than the full one.
-  const double h = kRangeRateHalfStepDays;
-  view.rangeRateKmPerSecond = (topocentricDistanceKm(station, julianDay + h, kNarrowSeries) -
-                               topocentricDistanceKm(station, julianDay - h, kNarrowSeries)) /
-                              (2.0 * h * kSecondsPerDay);
-
   const double localSidereal = localSiderealDegrees(station, julianDay);
   const Vector s = stationVector(station, localSidereal);
   const Vector m = rectangular(view.geocentric);
@@ -335,6 +322,34 @@ MoonView moonView(GeoPosition station, double julianDay) {
   const double y = m.y - s.y;
   const double z = m.z - s.z;
   view.distanceKm = std::sqrt(x * x + y * y + z * z);
+
+  // The range rate from one more sample of the same series a step later:
+  // the forward difference less half the step times the range's
+  // acceleration, which the Earth's pull on the Moon and the station's
+  // turning give (the Sun's pull, some 1e-8 km/s/s, is left out: it moves
+  // the rate by a ten-thousandth of a metre a second).
+  const double h = kRangeRateStepDays;
+  const double seconds = h * kSecondsPerDay;
+  const Vector later = rectangular(geocentricPosition(dynamicalJulianDay(julianDay + h), kPlaceSeries));
+  const Vector sLater = stationVector(station, localSiderealDegrees(station, julianDay + h));
+  const Vector d{x, y, z};
+  const Vector v{((later.x - sLater.x) - x) / seconds, ((later.y - sLater.y) - y) / seconds,
+                 ((later.z - sLater.z) - z) / seconds};
+  const double r = view.distanceKm;
+  const double forward =
+      (std::sqrt((later.x - sLater.x) * (later.x - sLater.x) + (later.y - sLater.y) * (later.y - sLater.y) +
+                 (later.z - sLater.z) * (later.z - sLater.z)) -
+       r) /
+      seconds;
+  const double moonCube = std::pow(m.x * m.x + m.y * m.y + m.z * m.z, 1.5);
+  const double w2 = kEarthTurnRadiansPerSecond * kEarthTurnRadiansPerSecond;
+  // The relative acceleration: the Moon's towards the Earth's centre, less
+  // the station's towards the axis.
+  const Vector a{-kEarthGmKm3PerS2 * m.x / moonCube + w2 * s.x, -kEarthGmKm3PerS2 * m.y / moonCube + w2 * s.y,
+                 -kEarthGmKm3PerS2 * m.z / moonCube};
+  const double vv = v.x * v.x + v.y * v.y + v.z * v.z;
+  const double acceleration = (vv - forward * forward) / r + (d.x * a.x + d.y * a.y + d.z * a.z) / r;
+  view.rangeRateKmPerSecond = forward - 0.5 * acceleration * seconds;
   view.declination = std::asin(z / view.distanceKm) / kRadiansPerDegree;
   double rightAscension = std::atan2(y, x) / kRadiansPerDegree;
   // The astronomers' hour angle grows westwards, from transit to set; the

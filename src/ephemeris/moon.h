@@ -70,6 +70,9 @@ double lastApogeeBefore(double julianDay);
 // speed of light; negative while the Moon recedes.
 double echoDopplerHz(const MoonView& view, double frequencyMHz);
 
+// The Earth turns through 360.9856 degrees a day against the equinox.
+inline constexpr double kEarthTurnRadiansPerSecond = 360.98564736629 * 3.14159265358979323846 / 180.0 / 86400.0;
+
 // A place in a rectangular equatorial frame, km.
 struct Rectangular {
   double x, y, z;

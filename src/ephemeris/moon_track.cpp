@@ -16,8 +16,6 @@ constexpr double kSecondsPerDay = 86400.0;
 // axis ratio.
 constexpr double kEarthEquatorialRadiusKm = 6378.14;
 constexpr double kEarthAxisRatio = 0.99664719;
-// The Earth turns through 360.9856 degrees a day against the equinox.
-constexpr double kEarthTurnRadiansPerSecond = 360.98564736629 * kRadiansPerDegree / kSecondsPerDay;
 
 double sinDeg(double degrees) { return std::sin(degrees * kRadiansPerDegree); }
 double cosDeg(double degrees) { return std::cos(degrees * kRadiansPerDegree); }
