@@ -25,12 +25,14 @@ set(ORBIVEX_LAYER_TABLE
   "sdl         | native        | platform posix"
   "web         | web           | platform"
   "ephemeris   | native web    |"
+  "schedule    | native web    | calc ephemeris"
   "help        | native web    | platform display generated"
   "doppler     | native web    | calc fields platform display"
   "mainscreen  | native web    | calc fields platform display"
+  "emeschedule | native web    | calc platform display ephemeris schedule"
   "announce    | native web    | calc fields platform"
-  "shell       | native web    | calc fields platform posix display help doppler mainscreen announce ephemeris"
-  "main        | native web    | calc fields platform posix display pictures headless sdl web ephemeris help doppler mainscreen announce shell generated"
+  "shell       | native web    | calc fields platform posix display help doppler mainscreen announce ephemeris schedule"
+  "main        | native web    | calc fields platform posix display pictures headless sdl web ephemeris schedule help doppler mainscreen emeschedule announce shell generated"
 )
 
 # Files that only one build takes; every other .cpp of a layer's folder is in
@@ -39,7 +41,9 @@ set(ORBIVEX_NATIVE_ONLY_FILES
   main/main.cpp
   # The lunar theory rests on libnova; the page has an ephemeris of its own.
   ephemeris/moon.cpp
-  shell/run_report.cpp shell/station_io.cpp shell/csv_trace.cpp)
+  shell/run_report.cpp shell/station_io.cpp shell/csv_trace.cpp
+  # The schedule's CSV file; the schedule of the native Moon.
+  shell/schedule_csv.cpp schedule/schedule_native.cpp)
 set(ORBIVEX_WEB_ONLY_FILES
   main/web_main.cpp
   # Quad-precise expl and logl: native long double has them from the C library.
@@ -63,6 +67,8 @@ set(ORBIVEX_TEST_TABLE
   "help        | headless"
   "doppler     | headless shell"
   "mainscreen  | headless pictures shell"
+  "schedule    |"
+  "emeschedule | headless pictures"
   "announce    |"
   "shell       | headless pictures"
 )

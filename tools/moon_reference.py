@@ -12,7 +12,8 @@ distance to its centre (km), its declination (degrees), its hour angle
 (m/s, positive while the Moon recedes); last the geocentric range rate (m/s),
 the Moon's own motion towards or away from the Earth's centre.
 
-Usage: moon_reference.py [COUNT [SEED]]   (default 160 lines, seed 16)
+Usage: moon_reference.py [COUNT [SEED [FIRST_YEAR LAST_YEAR]]]
+       (default 160 lines, seed 16, 1990 to 2040)
 """
 
 import math
@@ -139,8 +140,10 @@ def reference_line(lat, lon, jd):
 def main():
     count = int(sys.argv[1]) if len(sys.argv) > 1 else 160
     rng = random.Random(int(sys.argv[2]) if len(sys.argv) > 2 else 16)
-    first = 2447892.5  # 1990-01-01 00:00 UTC
-    last = 2466154.5  # 2040-01-01 00:00 UTC
+    first_year = int(sys.argv[3]) if len(sys.argv) > 3 else 1990
+    last_year = int(sys.argv[4]) if len(sys.argv) > 4 else 2040
+    first = float(ephem.Date("%d/1/1" % first_year)) + EPHEM_EPOCH_JD
+    last = float(ephem.Date("%d/1/1" % last_year)) + EPHEM_EPOCH_JD
     print("# lat lon jd_utc distance_km declination hour_angle_east altitude days_since_apogee range_rate_m_s"
           " geocentric_rate_m_s")
     for _ in range(count):

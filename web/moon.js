@@ -41,13 +41,46 @@
     // No storage: the place is typed afresh each visit.
   }
 
-  // The latest apogee at or before `t` (an AstroTime), from the library's
-  // apsis search, stepping from perigee to apogee until one lies past `t`.
+  // The maximum of the ELP/MPP02 distance near the dynamical time `tt`
+  // (days from J2000): parabolas through three samples, each set narrower
+  // about the last one's vertex. astronomy-engine's apsis search, from its
+  // shorter series, places the apogee a minute or more from it.
+  const apogeeRefineHalfWidthsDays = [0.1, 0.02, 0.004];
+  function elpMaximum(tt) {
+    const range = (x) => OrbivexElpMoon.position(x + julianDayOfJ2000).range;
+    for (const h of apogeeRefineHalfWidthsDays) {
+      const before = range(tt - h);
+      const middle = range(tt);
+      const after = range(tt + h);
+      const second = before - 2 * middle + after;
+      if (!(second < 0)) break;
+      tt += Math.max(-h, Math.min(h, (h * (before - after)) / (2 * second)));
+    }
+    return tt;
+  }
+
+  // The apsis's moment of universal time moved to the ELP/MPP02 maximum.
+  function refinedApogeeUt(apsis) {
+    return apsis.time.ut + (elpMaximum(apsis.time.tt) - apsis.time.tt);
+  }
+
+  // An apogee placed this close after the moment is the moment's own, as
+  // natively.
+  const apogeeToleranceDays = 2 / 86400;
+
+  // The latest apogee at or before `t` (an AstroTime), as a moment of
+  // universal time (days from J2000): the library's apsis search, stepping
+  // from perigee to apogee until one lies past `t`, each apogee then placed
+  // at the maximum of the ELP/MPP02 distance.
   function lastApogeeBefore(t) {
     let apsis = Astronomy.SearchLunarApsis(t.AddDays(-searchBackDays));
     let last = null;
-    while (apsis.time.ut <= t.ut) {
-      if (apsis.kind === Astronomy.ApsisKind.Apocenter) last = apsis;
+    while (apsis.time.ut <= t.ut + 1) {
+      if (apsis.kind === Astronomy.ApsisKind.Apocenter) {
+        const ut = refinedApogeeUt(apsis);
+        if (ut > t.ut + apogeeToleranceDays) break;
+        last = Math.min(ut, t.ut);
+      }
       apsis = Astronomy.NextLunarApsis(apsis);
     }
     return last;
@@ -90,11 +123,55 @@
       declination: sky.dec,
       hourAngle: hourAngle,
       altitude: horizon.altitude,
-      daysSinceApogee: t.ut - apogee.time.ut,
+      daysSinceApogee: t.ut - apogee,
       rangeRateKmS: (after - before) / (2 * rateHalfSpanDays * secondsPerDay),
     };
   }
   Module.orbivexMoonAt = moonAt;
+
+  // The Moon's track for the EME schedule: `count` nodes `stepDays` apart
+  // from the UTC Julian day `first`, four numbers each: the geocentric Moon
+  // in km on the true equator and equinox of date (astronomy-engine's
+  // direction at the ELP/MPP02 distance) and the apparent sidereal angle of
+  // Greenwich in degrees.
+  function moonTrack(first, stepDays, count) {
+    const nodes = new Float64Array(4 * count);
+    for (let i = 0; i < count; ++i) {
+      const t = Astronomy.MakeTime(first + i * stepDays - julianDayOfJ2000);
+      const geo = Astronomy.RotateVector(Astronomy.Rotation_EQJ_EQD(t), Astronomy.GeoMoon(t));
+      const km = OrbivexElpMoon.position(t.tt + julianDayOfJ2000).range / geo.Length();
+      nodes[4 * i] = geo.x * km;
+      nodes[4 * i + 1] = geo.y * km;
+      nodes[4 * i + 2] = geo.z * km;
+      nodes[4 * i + 3] = Astronomy.SiderealTime(t) * 15;
+    }
+    return nodes;
+  }
+  Module.orbivexMoonTrack = moonTrack;
+
+  // The schedule's places and time, as the boxes hold them.
+  const dx = document.getElementById('moon-dx');
+  const dxKey = 'orbivex-moon-dx';
+  if (dx) {
+    try {
+      const kept = window.localStorage.getItem(dxKey);
+      if (kept && !dx.value) dx.value = kept.slice(0, longestText);
+    } catch (e) {
+      // No storage: the DX place is typed afresh each visit.
+    }
+    dx.addEventListener('change', () => {
+      try {
+        window.localStorage.setItem(dxKey, dx.value.trim().slice(0, longestText));
+      } catch (e) {
+        // No storage: nothing kept.
+      }
+    });
+    Module.orbivexSchedulePlaces = () => ({
+      place: place.value.trim().slice(0, longestText),
+      dx: dx.value.trim().slice(0, longestText),
+      time: time ? time.value.trim().slice(0, longestText) : '',
+    });
+  }
 
   // The place of the last request; kept once the program has used it.
   let asked = '';

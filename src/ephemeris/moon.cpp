@@ -7,7 +7,9 @@
 #include <libnova/precession.h>
 #include <libnova/sidereal_time.h>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace orbivex {
 namespace {
@@ -15,11 +17,8 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kRadiansPerDegree = kPi / 180.0;
 constexpr double kJ2000 = 2451545.0;
-
-// The Earth's figure (IAU 1976): equatorial radius and polar-to-equatorial
-// axis ratio.
-constexpr double kEarthEquatorialRadiusKm = 6378.14;
-constexpr double kEarthAxisRatio = 0.99664719;
+// The mean obliquity of the ecliptic at J2000 (IAU 1976): 84381.448".
+constexpr double kJ2000Obliquity = 84381.448 / 3600.0;
 
 // Between one apogee and the next the Moon takes 26.9 to 27.9 days, so a
 // search 35 days back always finds one. Apogee distances lie above
@@ -40,19 +39,21 @@ constexpr double kApogeeToleranceDays = 2.0 / 86400.0;
 // Terms of the lunar series below these amplitudes are left out. The first
 // puts the distance within 7 km of the full series and the second within a
 // few metres of its shape near an apogee (its maximum within half a minute,
-// its rate of change within 0.002 m/s), at a few hundredths of a millisecond
-// a call. The third keeps the distance within 30 m and the maximum within a
-// second of the full series' at 0.3 ms a call; the full series, for the
-// Moon's place, costs 1.4 ms, as much as the rest of a start-up.
+// its rate of change within 0.002 m/s), at under a tenth of a millisecond a
+// call. The third keeps the place within 0.2 km (and its slope near an
+// apogee the maximum within a second) at 0.15 ms; the full series costs
+// 1.7 ms, as much as the rest of a start-up.
 constexpr double kBracketSeries = 0.00001;
 constexpr double kNarrowSeries = 0.0000001;
-constexpr double kPlaceSeries = 0.000000001;
+constexpr double kPlaceSeries = 0.00000001;
 constexpr double kFullSeries = 0.0;
 
-// The half-interval over which the range rate is taken: the range changes
-// its rate by 0.03 m/s a second at most, so the central difference is true
-// to a thousandth of a metre per second.
-constexpr double kRangeRateHalfStepDays = 30.0 / 86400.0;
+// The step over which the range rate is taken: the range changes its rate
+// by 0.03 m/s a second at most, and the forward difference less half the
+// step times that change is true to a thousandth of a metre per second.
+constexpr double kRangeRateStepDays = 30.0 / 86400.0;
+// The Earth's gravitational parameter.
+constexpr double kEarthGmKm3PerS2 = 398600.4418;
 constexpr double kSecondsPerDay = 86400.0;
 
 double sinDeg(double degrees) { return std::sin(degrees * kRadiansPerDegree); }
@@ -91,17 +92,16 @@ Vertex parabolaVertex(double before, double middle, double after, double h) {
   return {offset, second / (2.0 * h * h)};
 }
 
-// The maximum of the geocentric distance near `guess` (UTC), a sample
-// nearer to it than to any other maximum, with `before` and `after` the
-// distances a search step either side.
-double placeApogee(double guess, double before, double middle, double after, double deltaTDays) {
-  double t = guess + parabolaVertex(before, middle, after, kApogeeSearchStepDays).offset;
-  const double h = kApogeeNarrowDays;
+// The maximum of the geocentric distance near `t` (UTC), within `h` of it:
+// a parabola through the narrow series at `t` and `h` either side, then the
+// slope of the longer series. Nothing when the samples show no maximum
+// within `h`.
+std::optional<double> narrowToApogee(double t, double h, double deltaTDays) {
   const Vertex narrow =
       parabolaVertex(distanceKm(t - h + deltaTDays, kNarrowSeries), distanceKm(t + deltaTDays, kNarrowSeries),
                      distanceKm(t + h + deltaTDays, kNarrowSeries), h);
+  if (narrow.curvature >= 0.0 || std::fabs(narrow.offset) >= h) return std::nullopt;
   t += narrow.offset;
-  if (narrow.curvature >= 0.0) return t;
   // The two cut series differ by terms too slow to bend the curve: the
   // narrow parabola's curvature and the longer series' slope place the
   // longer series' maximum.
@@ -109,6 +109,14 @@ double placeApogee(double guess, double before, double middle, double after, dou
   const double slope =
       (distanceKm(t + p + deltaTDays, kPlaceSeries) - distanceKm(t - p + deltaTDays, kPlaceSeries)) / (2.0 * p);
   return t - std::fmax(-p, std::fmin(p, slope / (2.0 * narrow.curvature)));
+}
+
+// The maximum of the geocentric distance near `guess` (UTC), a sample
+// nearer to it than to any other maximum, with `before` and `after` the
+// distances a search step either side.
+double placeApogee(double guess, double before, double middle, double after, double deltaTDays) {
+  const double t = guess + parabolaVertex(before, middle, after, kApogeeSearchStepDays).offset;
+  return narrowToApogee(t, kApogeeNarrowDays, deltaTDays).value_or(t);
 }
 
 double deltaTSeconds(double julianDay) {
@@ -139,17 +147,19 @@ namespace {
 
 // The apparent geocentric position from the lunar series cut at `series`.
 EquatorialPosition geocentricPosition(double julianEphemerisDay, double series) {
-  // One call of the series gives the rectangular ecliptic place; turned
-  // through the mean obliquity the library takes for the date, it is the
-  // library's own equatorial place, which is referred to the mean equator
-  // and equinox of J2000. That is then precessed to the date and nutation
-  // added, so that it can be set against the apparent sidereal time.
+  // One call of the series gives the rectangular place on the mean ecliptic
+  // and equinox of J2000. Turned through the obliquity of that same epoch
+  // (not of the date: the two part by 0.013 degree a century, which would
+  // tilt the declination by as much times the sine of the right ascension)
+  // it is referred to the mean equator and equinox of J2000. That is then
+  // precessed to the date and nutation added, so that it can be set against
+  // the apparent sidereal time.
   ln_rect_posn r;
   ln_get_lunar_geo_posn(julianEphemerisDay, &r, series);
   ln_nutation nutation;
   ln_get_nutation(julianEphemerisDay, &nutation);
-  const double y = r.Y * cosDeg(nutation.ecliptic) - r.Z * sinDeg(nutation.ecliptic);
-  const double z = r.Y * sinDeg(nutation.ecliptic) + r.Z * cosDeg(nutation.ecliptic);
+  const double y = r.Y * cosDeg(kJ2000Obliquity) - r.Z * sinDeg(kJ2000Obliquity);
+  const double z = r.Y * sinDeg(kJ2000Obliquity) + r.Z * cosDeg(kJ2000Obliquity);
   ln_equ_posn j2000;
   j2000.ra = positiveAngle(std::atan2(y, r.X) / kRadiansPerDegree);
   j2000.dec = std::atan2(z, std::hypot(r.X, y)) / kRadiansPerDegree;
@@ -160,15 +170,13 @@ EquatorialPosition geocentricPosition(double julianEphemerisDay, double series) 
   double dEps = nutation.obliquity;
   double ra = mean.ra;
   double dec = mean.dec;
-  double dRa = (cosDeg(obliquity) + sinDeg(obliquity) * sinDeg(ra) * tanDeg(dec)) * dPsi -
-               cosDeg(ra) * tanDeg(dec) * dEps;
+  double dRa =
+      (cosDeg(obliquity) + sinDeg(obliquity) * sinDeg(ra) * tanDeg(dec)) * dPsi - cosDeg(ra) * tanDeg(dec) * dEps;
   double dDec = sinDeg(obliquity) * cosDeg(ra) * dPsi + sinDeg(ra) * dEps;
   return EquatorialPosition{positiveAngle(ra + dRa), dec + dDec, std::sqrt(r.X * r.X + r.Y * r.Y + r.Z * r.Z)};
 }
 
-struct Vector {
-  double x, y, z;
-};
+using Vector = Rectangular;
 
 Vector rectangular(const EquatorialPosition& p) {
   return {p.distanceKm * cosDeg(p.declination) * cosDeg(p.rightAscension),
@@ -181,22 +189,7 @@ double localSiderealDegrees(GeoPosition station, double julianDay) {
   return ln_get_apparent_sidereal_time(julianDay) * 15.0 + station.longitude;
 }
 
-// The station's place from the Earth's centre, in the same equatorial frame
-// as the Moon: geocentric latitude from the oblate figure.
-Vector stationVector(GeoPosition station, double localSidereal) {
-  double u = std::atan2(kEarthAxisRatio * sinDeg(station.latitude), cosDeg(station.latitude));
-  double rhoCos = std::cos(u) * kEarthEquatorialRadiusKm;
-  double rhoSin = kEarthAxisRatio * std::sin(u) * kEarthEquatorialRadiusKm;
-  return {rhoCos * cosDeg(localSidereal), rhoCos * sinDeg(localSidereal), rhoSin};
-}
-
-// From the station to the Moon's centre at `julianDay` (UTC), km, with the
-// series cut at `series`.
-double topocentricDistanceKm(GeoPosition station, double julianDay, double series) {
-  const Vector m = rectangular(geocentricPosition(dynamicalJulianDay(julianDay), series));
-  const Vector s = stationVector(station, localSiderealDegrees(station, julianDay));
-  return std::sqrt((m.x - s.x) * (m.x - s.x) + (m.y - s.y) * (m.y - s.y) + (m.z - s.z) * (m.z - s.z));
-}
+Vector stationVector(GeoPosition station, double localSidereal) { return stationFromCentre(station, localSidereal); }
 
 }  // namespace
 
@@ -204,9 +197,11 @@ EquatorialPosition moonGeocentric(double julianEphemerisDay) {
   return geocentricPosition(julianEphemerisDay, kFullSeries);
 }
 
-double lastApogeeBefore(double julianDay) {
-  // Over one month TT - UT changes by a few milliseconds at most.
-  double deltaTDays = dynamicalJulianDay(julianDay) - julianDay;
+namespace {
+
+// The day-by-day scan of the 35 days before `julianDay` for the latest
+// maximum of the distance: the safe way, at some forty calls of the series.
+double scanForApogee(double julianDay, double deltaTDays) {
   // Samples run backwards from one step after `julianDay`, so that an
   // apogee in the last step is bracketed too.
   const int count = int(kApogeeSearchDays / kApogeeSearchStepDays) + 2;
@@ -235,19 +230,90 @@ double lastApogeeBefore(double julianDay) {
   return fallback;
 }
 
+// The Moon's mean anomaly is 180 degrees at the mean apogee, and it turns
+// once an anomalistic month. The true apogee strays from the mean one by up
+// to 0.55 day, mostly with twice the Moon's mean elongation from the Sun.
+// The periodic terms below (a least-squares fit to this theory's apogees
+// over 1900 to 2100, in days, of the elongation D, the Sun's mean anomaly M
+// and the Moon's argument of latitude F at the mean apogee) bring that
+// within 0.01 day, close enough for one parabola of the longer series
+// 0.02 day either side to place it.
+constexpr double kMeanAnomalyAtJ2000 = 134.9633964;
+constexpr double kMeanAnomalyPerCentury = 477198.8675055;
+constexpr double kElongationAtJ2000 = 297.8501921;
+constexpr double kElongationPerCentury = 445267.1114034;
+constexpr double kSunAnomalyAtJ2000 = 357.5291092;
+constexpr double kSunAnomalyPerCentury = 35999.0502909;
+constexpr double kLatitudeArgumentAtJ2000 = 93.2720950;
+constexpr double kLatitudeArgumentPerCentury = 483202.0175233;
+constexpr double kAnomalisticMonthDays = 27.554550;
+constexpr double kApogeeGuessOffsetDays = -0.00123;
+struct ApogeeTerm {
+  int d, m, f;
+  double days;
+};
+constexpr ApogeeTerm kApogeeTerms[] = {
+    {2, 0, 0, 0.43914},   {4, 0, 0, 0.06836},  {0, 1, 0, 0.04563},  {2, -1, 0, 0.04265}, {0, 0, 2, 0.02116},
+    {1, 0, 0, -0.01888},  {6, 0, 0, 0.01448},  {4, -1, 0, 0.01129}, {2, 0, 2, 0.00472},  {8, 0, 0, 0.00353},
+    {2, 0, -2, -0.00345}, {6, -1, 0, 0.00337}, {2, -2, 0, 0.00217}, {3, 0, 0, -0.00167}, {8, -1, 0, 0.00105},
+    {4, -2, 0, 0.00096},  {10, 0, 0, 0.00094}};
+constexpr double kApogeeGuessHalfWidthDays = 0.02;
+// Where the guess misses by more, the narrow series looks 0.1 day either
+// side.
+constexpr double kApogeeWideHalfWidthDays = 0.1;
+
+// The apogee near the mean apogee at `meanApogee` (UTC), nothing if the
+// guess does not bracket it.
+std::optional<double> apogeeNearMean(double meanApogee, double deltaTDays) {
+  const double centuries = (meanApogee + deltaTDays - kJ2000) / 36525.0;
+  const double d = kElongationAtJ2000 + kElongationPerCentury * centuries;
+  const double m = kSunAnomalyAtJ2000 + kSunAnomalyPerCentury * centuries;
+  const double f = kLatitudeArgumentAtJ2000 + kLatitudeArgumentPerCentury * centuries;
+  double guess = meanApogee + kApogeeGuessOffsetDays;
+  for (const ApogeeTerm& t : kApogeeTerms) guess += t.days * sinDeg(t.d * d + t.m * m + t.f * f);
+  // Three samples of the longer series about the guess: their parabola's
+  // vertex is the maximum within a second or two.
+  const double h = kApogeeGuessHalfWidthDays;
+  const Vertex v =
+      parabolaVertex(distanceKm(guess - h + deltaTDays, kPlaceSeries), distanceKm(guess + deltaTDays, kPlaceSeries),
+                     distanceKm(guess + h + deltaTDays, kPlaceSeries), h);
+  if (v.curvature < 0.0 && std::fabs(v.offset) < h) return guess + v.offset;
+  return narrowToApogee(guess, kApogeeWideHalfWidthDays, deltaTDays);
+}
+
+}  // namespace
+
+double lastApogeeBefore(double julianDay) {
+  // Over one month TT - UT changes by a few milliseconds at most.
+  const double deltaTDays = dynamicalJulianDay(julianDay) - julianDay;
+  const double centuries = (julianDay + deltaTDays - kJ2000) / 36525.0;
+  const double sinceMeanApogee =
+      positiveAngle(kMeanAnomalyAtJ2000 + kMeanAnomalyPerCentury * centuries - 180.0) / 360.0 * kAnomalisticMonthDays;
+  const double meanApogee = julianDay - sinceMeanApogee;
+  // The true apogee of the mean one ahead may already have passed; one
+  // that strays farther than the guess covers is left to the scan.
+  constexpr double kStrayDays = 1.0;
+  const double ahead = meanApogee + kAnomalisticMonthDays;
+  for (double centre : {ahead, meanApogee}) {
+    if (centre - kStrayDays > julianDay) continue;
+    const std::optional<double> apogee = apogeeNearMean(centre, deltaTDays);
+    if (!apogee) break;
+    // An apogee found a second or two after `julianDay` is this one,
+    // within the search's tolerance.
+    if (*apogee <= julianDay + kApogeeToleranceDays) return std::fmin(*apogee, julianDay);
+  }
+  return scanForApogee(julianDay, deltaTDays);
+}
+
 MoonView moonView(GeoPosition station, double julianDay) {
   MoonView view;
-  view.geocentric = moonGeocentric(dynamicalJulianDay(julianDay));
+  // The cut series moves the Moon by at most 0.2 km (three
+  // hundred-thousandths of a degree) from the full one, in a ninth of its
+  // time.
+  view.geocentric = geocentricPosition(dynamicalJulianDay(julianDay), kPlaceSeries);
   view.lastApogee = lastApogeeBefore(julianDay);
   view.dayOfLunarMonth = julianDay - view.lastApogee;
   view.latitudeMagnitude = std::fabs(station.latitude);
-
-  // The range rate by a central difference. The cut series moves the Moon
-  // by metres between the two samples no differently than the full one.
-  const double h = kRangeRateHalfStepDays;
-  view.rangeRateKmPerSecond = (topocentricDistanceKm(station, julianDay + h, kNarrowSeries) -
-                               topocentricDistanceKm(station, julianDay - h, kNarrowSeries)) /
-                              (2.0 * h * kSecondsPerDay);
 
   const double localSidereal = localSiderealDegrees(station, julianDay);
   const Vector s = stationVector(station, localSidereal);
@@ -256,6 +322,34 @@ MoonView moonView(GeoPosition station, double julianDay) {
   const double y = m.y - s.y;
   const double z = m.z - s.z;
   view.distanceKm = std::sqrt(x * x + y * y + z * z);
+
+  // The range rate from one more sample of the same series a step later:
+  // the forward difference less half the step times the range's
+  // acceleration, which the Earth's pull on the Moon and the station's
+  // turning give (the Sun's pull, some 1e-8 km/s/s, is left out: it moves
+  // the rate by a ten-thousandth of a metre a second).
+  const double h = kRangeRateStepDays;
+  const double seconds = h * kSecondsPerDay;
+  const Vector later = rectangular(geocentricPosition(dynamicalJulianDay(julianDay + h), kPlaceSeries));
+  const Vector sLater = stationVector(station, localSiderealDegrees(station, julianDay + h));
+  const Vector d{x, y, z};
+  const Vector v{((later.x - sLater.x) - x) / seconds, ((later.y - sLater.y) - y) / seconds,
+                 ((later.z - sLater.z) - z) / seconds};
+  const double r = view.distanceKm;
+  const double forward =
+      (std::sqrt((later.x - sLater.x) * (later.x - sLater.x) + (later.y - sLater.y) * (later.y - sLater.y) +
+                 (later.z - sLater.z) * (later.z - sLater.z)) -
+       r) /
+      seconds;
+  const double moonCube = std::pow(m.x * m.x + m.y * m.y + m.z * m.z, 1.5);
+  const double w2 = kEarthTurnRadiansPerSecond * kEarthTurnRadiansPerSecond;
+  // The relative acceleration: the Moon's towards the Earth's centre, less
+  // the station's towards the axis.
+  const Vector a{-kEarthGmKm3PerS2 * m.x / moonCube + w2 * s.x, -kEarthGmKm3PerS2 * m.y / moonCube + w2 * s.y,
+                 -kEarthGmKm3PerS2 * m.z / moonCube};
+  const double vv = v.x * v.x + v.y * v.y + v.z * v.z;
+  const double acceleration = (vv - forward * forward) / r + (d.x * a.x + d.y * a.y + d.z * a.z) / r;
+  view.rangeRateKmPerSecond = forward - 0.5 * acceleration * seconds;
   view.declination = std::asin(z / view.distanceKm) / kRadiansPerDegree;
   double rightAscension = std::atan2(y, x) / kRadiansPerDegree;
   // The astronomers' hour angle grows westwards, from transit to set; the
@@ -267,6 +361,21 @@ MoonView moonView(GeoPosition station, double julianDay) {
                        cosDeg(station.latitude) * cosDeg(view.declination) * cosDeg(westHourAngle);
   view.altitude = std::asin(std::fmax(-1.0, std::fmin(1.0, sinAltitude))) / kRadiansPerDegree;
   return view;
+}
+
+MoonTrack moonTrack(double fromJulianDay, double toJulianDay) {
+  MoonTrack track;
+  track.stepDays = kMoonTrackStepDays;
+  track.firstJulianDay = fromJulianDay - kMoonTrackStepDays;
+  const int count = moonTrackNodeCount(fromJulianDay, toJulianDay);
+  track.nodes.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    const double jd = track.firstJulianDay + i * kMoonTrackStepDays;
+    const Vector m = rectangular(geocentricPosition(dynamicalJulianDay(jd), kPlaceSeries));
+    track.nodes.push_back({m.x, m.y, m.z, ln_get_apparent_sidereal_time(jd) * 15.0});
+  }
+  countSiderealOn(track);
+  return track;
 }
 
 }  // namespace orbivex

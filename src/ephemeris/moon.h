@@ -4,6 +4,8 @@
 // (ELP 2000-82B): the values an EME station needs for the distance of the
 // echo path and for the Doppler shift of its own echo.
 
+#include <vector>
+
 #include "ephemeris/place.h"
 
 namespace orbivex {
@@ -67,5 +69,70 @@ double lastApogeeBefore(double julianDay);
 // rate of `view`: the path is travelled twice, so twice the rate over the
 // speed of light; negative while the Moon recedes.
 double echoDopplerHz(const MoonView& view, double frequencyMHz);
+
+// The Earth turns through 360.9856 degrees a day against the equinox.
+inline constexpr double kEarthTurnRadiansPerSecond = 360.98564736629 * 3.14159265358979323846 / 180.0 / 86400.0;
+
+// A place in a rectangular equatorial frame, km.
+struct Rectangular {
+  double x, y, z;
+};
+
+// The station (height 0) from the Earth's centre, in the equatorial frame
+// whose meridian of `localSiderealDegrees` is the station's: geocentric
+// latitude from the Earth's oblate figure.
+Rectangular stationFromCentre(GeoPosition station, double localSiderealDegrees);
+
+// The Moon over a span of time, for any number of stations: its geocentric
+// place (rectangular, km, true equator and equinox of date) and the
+// apparent sidereal angle of Greenwich (degrees, counted on without
+// wrapping) at moments `stepDays` apart, between which they are
+// interpolated. The lunar series is summed once a node, not once a moment
+// and station.
+struct MoonTrack {
+  double firstJulianDay = 0.0;  // UTC, of node 0
+  double stepDays = 0.0;
+  struct Node {
+    double x, y, z;
+    double greenwichSidereal;
+  };
+  std::vector<Node> nodes;
+};
+
+// The track for the moments `fromJulianDay` to `toJulianDay` (UTC), from
+// libnova's series (native only; the page makes its nodes with its own
+// ephemeris): one node before the first moment, two after the last, nodes
+// kMoonTrackStepDays apart. Three hours: the Moon's place between them, from
+// four of them, is within metres of the series (the interpolation's error
+// grows with the fourth power of the step, some 0.1 km at twelve hours).
+inline constexpr double kMoonTrackStepDays = 0.125;
+MoonTrack moonTrack(double fromJulianDay, double toJulianDay);
+// How many nodes a track of that span has.
+int moonTrackNodeCount(double fromJulianDay, double toJulianDay);
+// Makes the nodes' sidereal angles (each 0 to 360) count on from node to
+// node, so that they interpolate.
+void countSiderealOn(MoonTrack& track);
+
+// The Moon from a station, of a track.
+struct MoonSight {
+  double distanceKm = 0.0;  // to the centre of the Moon
+  // Degrees: azimuth from north through east, 0 to 360; elevation above
+  // the horizon without refraction.
+  double azimuth = 0.0;
+  double elevation = 0.0;
+  // Topocentric declination; hour angle west of the meridian (the
+  // astronomers' sign), -180 to 180; the parallactic angle, the angle at the
+  // Moon from the celestial pole to the zenith, positive west of the
+  // meridian.
+  double declination = 0.0;
+  double westHourAngle = 0.0;
+  double parallacticAngle = 0.0;
+  // How fast the distance grows, km/s.
+  double rangeRateKmPerSecond = 0.0;
+};
+
+// The Moon seen from `station` at `julianDay` (UTC), within the track's
+// span.
+MoonSight moonSight(const MoonTrack& track, GeoPosition station, double julianDay);
 
 }  // namespace orbivex

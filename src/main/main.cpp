@@ -2,7 +2,9 @@
 // orbivex: entry point. Reads the command line, picks the back end, runs the
 // calculator and saves what the options ask for when the run stops.
 
+#include <algorithm>
 #include <csignal>
+#include <functional>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -30,7 +32,10 @@
 #include "ephemeris/moon.h"
 #include "ephemeris/place.h"
 #include "ephemeris/utc_time.h"
+#include "emeschedule/schedule_screen.h"
+#include "schedule/schedule.h"
 #include "shell/moon_inputs.h"
+#include "shell/schedule_csv.h"
 #endif
 #ifdef ORBIVEX_HAVE_SDL
 #include <dlfcn.h>
@@ -101,9 +106,13 @@ std::string fileError(const std::string& shownName, const std::string& error) {
 // commit them, before anything is shown. An empty string when all is well,
 // else the error. `fromFile` receives the start-up state with the file's
 // inputs alone.
+// With --moon, `echoLine` receives the echo-Doppler line of the start and
+// `echoAtEnd` what makes it again from the values the screen has then.
 std::string gatherStartInputs(const orbivex::Options& options, orbivex::InputSet& inputs,
                               std::optional<orbivex::LoadedStation>& station, orbivex::FieldState& fromFile,
-                              std::optional<orbivex::MoonTraceColumns>& traceMoon) {
+                              std::optional<orbivex::MoonTraceColumns>& traceMoon, std::string& echoLine,
+                              std::function<std::string(const orbivex::FieldValues&)>& echoAtEnd,
+                              double& julianDay, orbivex::FieldState& fields) {
   using namespace orbivex;
   const std::string stationName = escapedText(options.station, kShownPathLength);
   if (!options.station.empty()) {
@@ -115,15 +124,16 @@ std::string gatherStartInputs(const orbivex::Options& options, orbivex::InputSet
 #ifdef ORBIVEX_HAVE_EPHEMERIS
   std::optional<MoonView> view;
 #endif
-  if (!options.moon.empty() || !options.at.empty()) {
+  // The schedule's DX station needs the time as well, with or without the
+  // Moon's inputs.
+  const bool dxGiven = !options.dx.empty() || (station && station->station.dxPlace);
+  if (!options.moon.empty() || !options.at.empty() || dxGiven) {
 #ifdef ORBIVEX_HAVE_EPHEMERIS
-    if (options.moon.empty()) return "--at needs --moon";
+    if (options.moon.empty() && !dxGiven) return "--at needs --moon";
     std::string error;
-    const std::optional<GeoPosition> place = parsePlace(options.moon, error);
-    if (!place) return "--moon: " + escapedMessage(error, options.moon);
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     const double nowJulianDay = julianDayFromUnixSeconds(std::chrono::duration<double>(now).count());
-    double julianDay = nowJulianDay;
+    julianDay = nowJulianDay;
     if (!options.at.empty()) {
       const std::optional<double> when = parseUtcTime(options.at, error);
       if (!when) return "--at: " + escapedMessage(error, options.at);
@@ -131,6 +141,15 @@ std::string gatherStartInputs(const orbivex::Options& options, orbivex::InputSet
     }
     if (const std::string note = ephemerisRangeNote(julianDay, nowJulianDay); !note.empty())
       std::cerr << "orbivex: --at: " << note << "\n";
+#else
+    return "this build has no Moon ephemeris (--moon, --at, --dx)";
+#endif
+  }
+  if (!options.moon.empty()) {
+#ifdef ORBIVEX_HAVE_EPHEMERIS
+    std::string error;
+    const std::optional<GeoPosition> place = parsePlace(options.moon, error);
+    if (!place) return "--moon: " + escapedMessage(error, options.moon);
     view = moonView(*place, julianDay);
     traceMoon = MoonTraceColumns{utcText(julianDay), [moon = *view](double mhz) { return echoDopplerHz(moon, mhz); }};
     std::vector<std::string> notes;
@@ -142,7 +161,6 @@ std::string gatherStartInputs(const orbivex::Options& options, orbivex::InputSet
 #endif
   }
   const std::string source = options.station.empty() ? std::string("--moon") : stationName;
-  FieldState fields;
   if (const std::string problem = dryRunStartInputs(inputs, fields); !problem.empty()) return source + ": " + problem;
   // What the file alone gives: the values written back for every input the
   // user leaves alone (never a --moon value).
@@ -151,10 +169,59 @@ std::string gatherStartInputs(const orbivex::Options& options, orbivex::InputSet
       return source + ": " + problem;
   }
 #ifdef ORBIVEX_HAVE_EPHEMERIS
-  if (view) std::cerr << "orbivex: --moon: " << dopplerComparison(*view, fields.fieldValues) << "\n";
+  if (view) {
+    echoLine = dopplerComparison(*view, fields.fieldValues);
+    echoAtEnd = [moon = *view](const FieldValues& values) { return dopplerComparison(moon, values); };
+    std::cerr << "orbivex: --moon: " << echoLine << "\n";
+  }
+#else
+  (void)echoLine;
+  (void)echoAtEnd;
+  (void)julianDay;
 #endif
   return "";
 }
+
+#ifdef ORBIVEX_HAVE_EPHEMERIS
+// The EME schedule's two stations (--moon or the station file's "place",
+// --dx or its "dxPlace"), its start and span; nothing when no DX station is
+// named. An empty string when all is well, else the error.
+std::string gatherSchedule(const orbivex::Options& options, const std::optional<orbivex::LoadedStation>& station,
+                           double startJulianDay, std::optional<orbivex::ScheduleRequest>& request,
+                           orbivex::ScheduleHeading& heading) {
+  using namespace orbivex;
+  const StationDocument* file = station ? &station->station : nullptr;
+  const std::string home = !options.moon.empty() ? options.moon : file && file->place ? *file->place : "";
+  const std::string dx = !options.dx.empty() ? options.dx : file && file->dxPlace ? *file->dxPlace : "";
+  const char* homeSource = !options.moon.empty() ? "--moon" : "the station's \"place\"";
+  const char* dxSource = !options.dx.empty() ? "--dx" : "the station's \"dxPlace\"";
+  if (dx.empty()) {
+    if (!options.schedule.empty()) return "--schedule needs a DX station: --dx PLACE or \"dxPlace\" in the station file";
+    return "";
+  }
+  if (home.empty()) return std::string(dxSource) + " needs the home station's place: --moon PLACE or \"place\" in the station file";
+  std::string error;
+  const std::optional<GeoPosition> homePlace = parsePlace(home, error);
+  if (!homePlace) return std::string(homeSource) + ": " + escapedMessage(error, home);
+  const std::optional<GeoPosition> dxPlace = parsePlace(dx, error);
+  if (!dxPlace) return std::string(dxSource) + ": " + escapedMessage(error, dx);
+  ScheduleRequest r;
+  r.home = *homePlace;
+  r.dx = *dxPlace;
+  r.startJulianDay = startJulianDay;
+  r.spanHours = options.spanHours;
+  r.stepMinutes = options.stepMinutes;
+  r.homeMinimumElevation = options.homeMinimumElevation;
+  r.dxMinimumElevation = options.dxMinimumElevation;
+  request = r;
+  heading.home = escapedText(home, 12);
+  heading.dx = escapedText(dx, 12);
+  heading.homeMinimumElevation = r.homeMinimumElevation;
+  heading.dxMinimumElevation = r.dxMinimumElevation;
+  heading.stepMinutes = r.stepMinutes;
+  return "";
+}
+#endif
 
 // Saves the station after a plain end: only when the user changed an input
 // (or there was no file yet), and never over a file that changed on disk
@@ -228,9 +295,36 @@ int main(int argc, char** argv) {
   std::optional<LoadedStation> station;
   FieldState stationFromFile;
   std::optional<MoonTraceColumns> traceMoon;
-  if (const std::string error = gatherStartInputs(options, startInputs, station, stationFromFile, traceMoon);
+  std::string echoLine;
+  std::function<std::string(const FieldValues&)> echoAtEnd;
+  double startJulianDay = 0.0;
+  FieldState startFields;
+  if (const std::string error = gatherStartInputs(options, startInputs, station, stationFromFile, traceMoon,
+                                                  echoLine, echoAtEnd, startJulianDay, startFields);
       !error.empty())
     return fail(error);
+#ifdef ORBIVEX_HAVE_EPHEMERIS
+  std::optional<ScheduleRequest> schedule;
+  ScheduleHeading scheduleHeading;
+  if (const std::string error = gatherSchedule(options, station, startJulianDay, schedule, scheduleHeading);
+      !error.empty())
+    return fail(error);
+  if (!options.schedule.empty()) {
+    // The table of the start's inputs, and nothing else.
+    schedule->budget = startFields.fieldValues;
+    schedule->antennaType = startFields.antennaType;
+    std::string error;
+    if (!writeScheduleCsv(options.schedule, buildSchedule(*schedule), error)) {
+      std::cerr << "orbivex: cannot write " << escapedText(options.schedule, kShownPathLength) << ": " << error
+                << "\n";
+      return kExitOutputFailed;
+    }
+    return kExitNormal;
+  }
+  ScheduleScreenState scheduleScreen;
+#else
+  if (!options.dx.empty() || !options.schedule.empty()) return fail("this build has no Moon ephemeris (--dx, --schedule)");
+#endif
   CsvTrace trace;
   if (!options.csv.empty()) {
     std::string error;
@@ -273,6 +367,20 @@ int main(int argc, char** argv) {
   });
   Calculator calculator(*platform);
   calculator.setStartInputs(startInputs);
+#ifdef ORBIVEX_HAVE_EPHEMERIS
+  if (schedule)
+    calculator.setScheduleOpener([&](Display& display, const FieldState& fields) {
+      // The values in use, over two weeks at the most.
+      ScheduleRequest r = *schedule;
+      r.budget = fields.fieldValues;
+      r.antennaType = fields.antennaType;
+      r.spanHours = std::min(r.spanHours, kScheduleScreenMaxHours);
+      ScheduleHeading h = scheduleHeading;
+      h.frequencyMHz = fields.fieldValues[field::kFrequency];
+      h.spanHours = r.spanHours;
+      showSchedule(display, scheduleScreen, buildSchedule(r), h);
+    });
+#endif
   if (options.pageHelp) calculator.setHelpEdition(HelpEdition::Page);
   if (options.announce) {
     calculator.setAnnouncer(&announcer);
@@ -288,6 +396,12 @@ int main(int argc, char** argv) {
       if (options.announce) announcer.recalculated(fields, calc);
     });
   const int status = calculator.run(options.colourArgs);
+  // Keys that changed the frequency or the Doppler inputs change the line:
+  // it is said again for the values the screen ends with.
+  if (echoAtEnd) {
+    if (const std::string line = echoAtEnd(calculator.fields().fieldValues); line != echoLine)
+      std::cerr << "orbivex: --moon: at the end of the run: " << line << "\n";
+  }
 
   bool written = true;
   if (std::string error; !options.csv.empty() && !trace.close(error)) {

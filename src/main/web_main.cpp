@@ -8,19 +8,22 @@
 #include <vector>
 
 #include "announce/announcer.h"
+#include "emeschedule/schedule_screen.h"
 #include "ephemeris/place.h"
-#include "main/page_storage.h"
 #include "ephemeris/utc_time.h"
+#include "main/page_storage.h"
 #include "platform/outside_text.h"
+#include "schedule/schedule.h"
+#include "shell/calculator.h"
+#include "shell/exit_report.h"
+#include "shell/moon_inputs.h"
+#include "shell/options.h"
+#include "shell/start_inputs.h"
+#include "shell/station_file.h"
 #include "web/web_announce.h"
 #include "web/web_moon.h"
 #include "web/web_platform.h"
 #include "web/web_storage.h"
-#include "shell/calculator.h"
-#include "shell/exit_report.h"
-#include "shell/moon_inputs.h"
-#include "shell/start_inputs.h"
-#include "shell/station_file.h"
 
 namespace {
 
@@ -100,6 +103,59 @@ std::optional<orbivex::Calculator::InputOffer> moonOffer(const orbivex::MoonRequ
   return offer;
 }
 
+// F6: the EME schedule of the page's Place and DX boxes from their UTC time
+// (empty: now) over the two weeks the screen shows at most, at the command
+// line's default step, with the
+// Moon of the page's ephemeris. Places or a time that cannot be read show
+// one line under the picture and the main screen stays.
+void openPageSchedule(orbivex::Display& display, const orbivex::FieldState& fields,
+                      orbivex::ScheduleScreenState& state) {
+  using namespace orbivex;
+  const std::optional<SchedulePlaces> places = pageSchedulePlaces();
+  if (!places) return;
+  const auto refuse = [&](const std::string& line) {
+    showMoonOutcome({"Schedule not shown: " + line}, false, {});
+    display.errorTone();
+  };
+  std::string error;
+  const std::optional<GeoPosition> home = parsePlace(places->place, error);
+  if (!home) return refuse("Place: " + escapedMessage(error, places->place));
+  const std::optional<GeoPosition> dx = parsePlace(places->dx, error);
+  if (!dx) return refuse("DX: " + escapedMessage(error, places->dx));
+  double julianDay = julianDayFromUnixSeconds(places->nowUnixSeconds);
+  if (!places->time.empty()) {
+    const std::optional<double> when = parseUtcTime(places->time, error);
+    if (!when) return refuse("UTC: " + escapedMessage(error, places->time));
+    julianDay = *when;
+  }
+  ScheduleRequest r;
+  r.home = *home;
+  r.dx = *dx;
+  r.startJulianDay = julianDay;
+  r.spanHours = kScheduleScreenMaxHours;
+  r.stepMinutes = kDefaultStepMinutes;
+  r.budget = fields.fieldValues;
+  r.antennaType = fields.antennaType;
+  MoonTrack track;
+  track.stepDays = kMoonTrackStepDays;
+  track.firstJulianDay = julianDay - kMoonTrackStepDays;
+  const int count = moonTrackNodeCount(julianDay, scheduleEndJulianDay(r));
+  const std::optional<std::vector<double>> nodes = pageMoonTrack(track.firstJulianDay, track.stepDays, count, error);
+  if (!nodes) return refuse(error);
+  for (int i = 0; i < count; ++i) {
+    const double* n = nodes->data() + 4 * i;
+    track.nodes.push_back({n[0], n[1], n[2], n[3]});
+  }
+  countSiderealOn(track);
+  ScheduleHeading h;
+  h.home = escapedText(places->place, 12);
+  h.dx = escapedText(places->dx, 12);
+  h.frequencyMHz = fields.fieldValues[field::kFrequency];
+  h.spanHours = r.spanHours;
+  h.stepMinutes = r.stepMinutes;
+  showSchedule(display, state, buildSchedule(r, track), h);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -117,11 +173,15 @@ int main(int argc, char** argv) {
   calculator.setAnnouncer(&announcer);
   // Kept after every recalculation, so that closing the page loses nothing.
   std::string kept;
-  calculator.setRecalculationObserver([&kept, &announcer](const FieldState& fields, const CalcState& calc,
-                                                          Recalculation) {
-    std::string text = stationText(fields);
-    if (text != kept && storeText(kStationKey, text)) kept = std::move(text);
-    announcer.recalculated(fields, calc);
+  calculator.setRecalculationObserver(
+      [&kept, &announcer](const FieldState& fields, const CalcState& calc, Recalculation) {
+        std::string text = stationText(fields);
+        if (text != kept && storeText(kStationKey, text)) kept = std::move(text);
+        announcer.recalculated(fields, calc);
+      });
+  ScheduleScreenState scheduleScreen;
+  calculator.setScheduleOpener([&scheduleScreen](Display& display, const FieldState& fields) {
+    openPageSchedule(display, fields, scheduleScreen);
   });
   calculator.setInputSource([]() -> std::optional<Calculator::InputOffer> {
     const std::optional<MoonRequest> request = takeMoonRequest();

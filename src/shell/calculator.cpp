@@ -334,6 +334,13 @@ void Calculator::dispatchExtendedKey(std::uint8_t key) {
          c.announceDropped();
          c.dopplerScreen().open();
        }},
+      // The schedule of the two stations, when there is a second one.
+      {scan::kF6, KeyScope::MainScreen,
+       [](Calculator& c, std::uint8_t) {
+         if (!c.scheduleOpener_) return;
+         c.announceDropped();
+         c.openSchedule();
+       }},
       // Speech on request: F7 the whole screen, F8 the last sentence again.
       {scan::kF7, KeyScope::BothScreens, [](Calculator& c, std::uint8_t) { c.sayOnRequest(true); }},
       {scan::kF8, KeyScope::BothScreens, [](Calculator& c, std::uint8_t) { c.sayOnRequest(false); }},
@@ -397,6 +404,16 @@ void Calculator::leaveDoppler() {
   repaint_.redrawScreen = true;
   repaint_.recalcPending = true;
   nav_.dopplerActive = false;
+}
+
+void Calculator::openSchedule() {
+  scheduleOpener_(display_, fields_);
+  // The main screen comes back as after the help.
+  announcedScreen_ = ShownScreen::None;
+  repaint_.redrawScreen = true;
+  nav_.lastShownField =
+      nav_.lastShownField < field::kLastMainInput ? nav_.lastShownField + 1 : nav_.lastShownField - 1;
+  repaint_.recalcPending = true;
 }
 
 void Calculator::openHelp() {

@@ -70,6 +70,12 @@ class Calculator {
   using InputSource = std::function<std::optional<InputOffer>()>;
   void setInputSource(InputSource source) { inputSource_ = std::move(source); }
 
+  // What F6 opens on the main screen: a screen that takes the display over
+  // and gives it back cleared (the EME schedule, from the values in use).
+  // Without one F6 does nothing.
+  using ScreenOpener = std::function<void(Display&, const FieldState&)>;
+  void setScheduleOpener(ScreenOpener opener) { scheduleOpener_ = std::move(opener); }
+
   // Called after every recalculation of the main or the Doppler screen, with
   // the values then in use; those before the first key are told as Start.
   void setRecalculationObserver(RecalculationObserver observer);
@@ -114,6 +120,7 @@ class Calculator {
   void commit();
   void leaveDoppler();
   void openHelp();
+  void openSchedule();
   void announceWhereTheUserIs(bool fieldEntered);
   void announceCells();    // what the current field now reads
   void announceDropped();  // a typed entry left unstored
@@ -153,6 +160,7 @@ class Calculator {
   ShownScreen announcedScreen_ = ShownScreen::None;
   FieldId announcedField_ = 0;
   InputSource inputSource_;
+  ScreenOpener scheduleOpener_;
   std::optional<InputOffer> offered_;
   bool waitedForKey_ = false;
   bool injectOutOfMemory_ = false;

@@ -3,10 +3,26 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/outside_text.h"
 
 namespace orbivex {
+
+namespace {
+
+// A decimal number of the command line within `low` to `high`, or nothing.
+std::optional<double> numberIn(const std::string& text, double low, double high) {
+  if (text.empty() || text.size() > 32 || std::isspace(static_cast<unsigned char>(text[0]))) return std::nullopt;
+  char* end = nullptr;
+  const double v = std::strtod(text.c_str(), &end);
+  if (end != text.c_str() + text.size() || !std::isfinite(v) || v < low || v > high) return std::nullopt;
+  return v;
+}
+
+}  // namespace
 
 Options parseOptions(const std::vector<std::string>& args) {
   Options o;
@@ -78,6 +94,38 @@ Options parseOptions(const std::vector<std::string>& args) {
         o.error = "--at needs a time such as 2026-12-22T18:00Z, not an empty value";
         return o;
       }
+    } else if (a == "--dx") {
+      if (!value(o.dx)) return o;
+      if (o.dx.empty()) {
+        o.error = "--dx needs a place (a locator such as FN42aa, or LAT,LON), not an empty value";
+        return o;
+      }
+    } else if (a == "--schedule") {
+      if (!value(o.schedule)) return o;
+      if (o.schedule.empty()) {
+        o.error = "--schedule needs a file name, or - for standard output";
+        return o;
+      }
+    } else if (a == "--min-elevation" || a == "--dx-min-elevation" || a == "--span" || a == "--step") {
+      struct Number {
+        double* into;
+        double low, high;
+        const char* what;
+      };
+      const Number n = a == "--min-elevation"      ? Number{&o.homeMinimumElevation, 0, kMaxMinimumElevation, "degrees"}
+                       : a == "--dx-min-elevation" ? Number{&o.dxMinimumElevation, 0, kMaxMinimumElevation, "degrees"}
+                       : a == "--span"             ? Number{&o.spanHours, 0, kMaxSpanHours, "hours"}
+                                                   : Number{&o.stepMinutes, kMinStepMinutes, kMaxStepMinutes, "minutes"};
+      std::string text;
+      if (!value(text)) return o;
+      const std::optional<double> v = numberIn(text, n.low, n.high);
+      if (!v) {
+        char range[80];
+        std::snprintf(range, sizeof range, "%g to %g %s", n.low, n.high, n.what);
+        o.error = a + " takes a number from " + range + ", not " + quotedText(text);
+        return o;
+      }
+      *n.into = *v;
     } else if (a == "--announce") {
       o.announce = true;
     } else if (a == "--fullscreen") {
@@ -95,6 +143,10 @@ Options parseOptions(const std::vector<std::string>& args) {
   }
   // Lines of speech and rows of numbers on one stream would garble both.
   if (o.announce && o.csv == "-") o.error = "--announce and --csv - both write to standard output; give --csv a file";
+  if (o.schedule == "-" && (o.csv == "-" || o.announce))
+    o.error = "--schedule - and " + std::string(o.announce ? "--announce" : "--csv -") +
+              " both write to standard output; give --schedule a file";
+
   return o;
 }
 
@@ -146,6 +198,15 @@ std::string usageText() {
          "  --moon PLACE         take the Moon distance and the Doppler inputs from the\n"
          "                       ephemeris; PLACE is a locator (JO01ab) or LAT,LON\n"
          "  --at TIME            the time for --moon, e.g. 2026-12-22T18:00Z (default now)\n"
+         "  --dx PLACE           a second station, for the EME schedule (F6): a locator\n"
+         "                       or LAT,LON; --moon is the home station\n"
+         "  --min-elevation DEG, --dx-min-elevation DEG\n"
+         "                       the lowest elevation each end can use (default 0)\n"
+         "  --span HOURS, --step MINUTES\n"
+         "                       the schedule's span from --at (default 168 hours; the\n"
+         "                       screen shows 336 at most) and step (10 to 120, default 10)\n"
+         "  --schedule FILE      write the schedule as CSV to FILE (- for standard output)\n"
+         "                       and end\n"
          "  --csv FILE           write every input and result after each recalculation\n"
          "                       to FILE (- for standard output)\n"
          "  --page-help          word the help (and its export) as the browser page does\n"
@@ -154,9 +215,9 @@ std::string usageText() {
          "  -h, --help           print this text and exit\n"
          "  -V, --version        print the version and exit\n"
          "\n"
-         "Keys: F1 help, F2/F3/F4 dish/Yagi/other antenna, F5 Doppler, F9-F12 colours,\n"
-         "Alt+X end. Exit status: 0 normal end, 2 bad command line, 3 or 4 failed\n"
-         "start-up check, 200/205/207 floating-point error, 203 out of memory.\n";
+         "Keys: F1 help, F2/F3/F4 dish/Yagi/other antenna, F5 Doppler, F6 EME schedule,\n"
+         "F9-F12 colours, Alt+X end. Exit status: 0 normal end, 2 bad command line, 3 or 4\n"
+         "failed start-up check, 200/205/207 floating-point error, 203 out of memory.\n";
 }
 
 }  // namespace orbivex

@@ -8,6 +8,16 @@
 
 namespace orbivex {
 
+// The schedule's span and step unless the command line gives them, and
+// their limits: a step of 10 minutes to 2 hours, a span of up to two years
+// (the screen shows two weeks of it at the most).
+inline constexpr double kDefaultSpanHours = 7.0 * 24.0;
+inline constexpr double kDefaultStepMinutes = 10.0;
+inline constexpr double kMinStepMinutes = 10.0;
+inline constexpr double kMaxStepMinutes = 120.0;
+inline constexpr double kMaxSpanHours = 2.0 * 366.0 * 24.0;
+inline constexpr double kMaxMinimumElevation = 60.0;
+
 struct Options {
   bool headless = false;
   std::string keys;                 // --keys
@@ -22,6 +32,13 @@ struct Options {
   std::string csv;                  // --csv FILE
   std::string moon;                 // --moon LOCATOR or LAT,LON
   std::string at;                   // --at TIME (UTC); empty: now
+  // The EME schedule between the --moon station and a second one.
+  std::string dx;                   // --dx LOCATOR or LAT,LON
+  double homeMinimumElevation = 0;  // --min-elevation DEGREES
+  double dxMinimumElevation = 0;    // --dx-min-elevation DEGREES
+  double spanHours = kDefaultSpanHours;      // --span HOURS
+  double stepMinutes = kDefaultStepMinutes;  // --step MINUTES
+  std::string schedule;             // --schedule FILE, or - for standard output
   bool announce = false;            // --announce
   bool help = false;
   bool version = false;

@@ -176,6 +176,14 @@ std::optional<StationDocument> parseChecked(const std::string& text, std::string
       doc.notes = v.get<std::string>();
       continue;
     }
+    if (key == "place" || key == "dxPlace") {
+      if (!v.is_string() || v.get<std::string>().size() > kStationPlaceLength) {
+        error = keyText(key) + ": a place expected (a locator such as JO01ab, or LAT,LON), not " + shownValue(v);
+        return std::nullopt;
+      }
+      (key == "place" ? doc.place : doc.dxPlace) = v.get<std::string>();
+      continue;
+    }
     if (key == "antennaType") {
       if (!v.is_string()) {
         error = keyText(key) + ": a text expected (" + antennaTypeChoices() + "), not " + shownValue(v);
@@ -217,13 +225,19 @@ std::optional<StationDocument> parseChecked(const std::string& text, std::string
 // One station's text: the member of each pair `written` picks, each value
 // as `valueOf` gives it.
 template <typename Written, typename ValueOf>
-std::string writeStation(AntennaType type, const std::optional<std::string>& notes, Written written,
-                         ValueOf valueOf) {
+std::string writeStation(AntennaType type, const StationDocument* file, Written written, ValueOf valueOf) {
   // Written by hand rather than by the JSON library so that the keys keep
   // their screen order.
   std::string out = "{\n  \"format\": \"" + std::string(kStationFormat) + "\",\n";
   out += "  \"antennaType\": \"" + std::string(antennaTypeName(type)) + "\"";
-  if (notes) out += ",\n  \"notes\": " + Json(*notes).dump(-1, ' ', false, Json::error_handler_t::replace);
+  const auto text = [&](const char* key, const std::optional<std::string>& value) {
+    if (value) out += ",\n  \"" + std::string(key) + "\": " + Json(*value).dump(-1, ' ', false, Json::error_handler_t::replace);
+  };
+  if (file) {
+    text("notes", file->notes);
+    text("place", file->place);
+    text("dxPlace", file->dxPlace);
+  }
   for (FieldId f = field::kFirstField; f <= field::kLastField; ++f) {
     if (!isStationInput(f)) continue;
     const FieldId pair = pairedField(f);
@@ -275,7 +289,7 @@ std::optional<InputSet> parseStation(const std::string& text, std::string& error
 
 std::string stationText(const FieldState& fields) {
   return writeStation(
-      fields.antennaType, std::nullopt, [](FieldId a, FieldId b) { return defaultMember(a) ? a : b; },
+      fields.antennaType, nullptr, [](FieldId a, FieldId b) { return defaultMember(a) ? a : b; },
       [&](FieldId f) { return at(fields, f); });
 }
 
@@ -306,7 +320,7 @@ std::string stationTextAfterRun(const StationRun& run) {
     if (followsOtherInputs(f) && at(run.atEnd, f) != at(run.atFirstKey, f)) return at(run.atEnd, f);
     return fileValue(run, f).value_or(at(run.fromFile, f));
   };
-  return writeStation(run.atEnd.antennaType, run.file ? run.file->notes : std::nullopt, written, valueOf);
+  return writeStation(run.atEnd.antennaType, run.file, written, valueOf);
 }
 
 }  // namespace orbivex

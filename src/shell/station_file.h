@@ -25,9 +25,17 @@ inline constexpr const char* kStationFormat = "orbivex-station-1";
 // refused before the JSON library, which recurses per level, sees it.
 inline constexpr int kStationNestingLimit = 8;
 
+// The longest place text a station file may give.
+inline constexpr std::size_t kStationPlaceLength = 100;
+
 struct StationDocument {
   InputSet inputs;                  // in the file's order
   std::optional<std::string> notes;
+  // The home station's place and the DX station's, for the EME schedule:
+  // a locator or LAT,LON as --moon and --dx take them, read when they are
+  // used; kept as written.
+  std::optional<std::string> place;
+  std::optional<std::string> dxPlace;
 };
 
 // The station of a file's bytes; on failure nullopt and a one-line reason

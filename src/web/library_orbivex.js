@@ -321,6 +321,44 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  // The home place, the DX place and the time of the page's boxes, one a
+  // line; -1 when the page has no DX box.
+  jsSchedulePlacesLength: function () {
+    try {
+      if (typeof Module.orbivexSchedulePlaces !== 'function') return -1;
+      const p = Module.orbivexSchedulePlaces();
+      return lengthBytesUTF8([p.place, p.dx, p.time].map((t) => String(t || '').replace(/\n/g, ' ')).join('\n'));
+    } catch (e) {
+      return -1;
+    }
+  },
+
+  // Copies them; the page's clock, in milliseconds since 1970.
+  jsCopySchedulePlaces: function (buffer, size) {
+    try {
+      const p = Module.orbivexSchedulePlaces();
+      stringToUTF8([p.place, p.dx, p.time].map((t) => String(t || '').replace(/\n/g, ' ')).join('\n'), buffer, size);
+    } catch (e) {
+      HEAPU8[buffer] = 0;
+    }
+    return Date.now();
+  },
+
+  // Fills `out` with `count` nodes of four numbers (the geocentric Moon,
+  // km, true equator and equinox of date; the apparent sidereal angle of
+  // Greenwich, degrees); 0 with the reason in `error` when it cannot.
+  jsMoonTrack: function (firstJulianDay, stepDays, count, out, error, size) {
+    try {
+      if (typeof Module.orbivexMoonTrack !== 'function') throw new Error('the page has no Moon ephemeris');
+      const nodes = Module.orbivexMoonTrack(firstJulianDay, stepDays, count);
+      for (let i = 0; i < 4 * count; ++i) HEAPF64[(out >> 3) + i] = Number(nodes[i]);
+      return 1;
+    } catch (e) {
+      stringToUTF8(String(e && e.message ? e.message : e), error, size);
+      return 0;
+    }
+  },
+
   // The answer: `lines` one text of lines, `stored` `count` numbers.
   jsMoonOutcome: function (lines, filled, stored, count) {
     try {

@@ -41,6 +41,11 @@ void jsCopyMoonRequest(int which, char* buffer, int size);
 double jsTakeMoonRequest();
 int jsMoonAt(double latitude, double longitude, double julianDay, double* out, char* error, int size);
 void jsMoonOutcome(const char* lines, int filled, const double* stored, int count);
+// The schedule's places and time as the page's boxes hold them, and the
+// Moon's track from the page's ephemeris.
+int jsSchedulePlacesLength();
+double jsCopySchedulePlaces(char* buffer, int size);
+int jsMoonTrack(double firstJulianDay, double stepDays, int count, double* out, char* error, int size);
 
 // A sentence for the page's screen reader, with the help page's lines.
 void jsAnnounce(const char* sentence, const char* page, int pageIsNew);

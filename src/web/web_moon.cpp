@@ -46,6 +46,38 @@ std::optional<PageMoon> pageMoonAt(double latitude, double longitude, double jul
   return PageMoon{v[0], v[1], v[2], v[3], v[4], v[5]};
 }
 
+std::optional<SchedulePlaces> pageSchedulePlaces() {
+  const int length = jsSchedulePlacesLength();
+  if (length < 0) return std::nullopt;
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  SchedulePlaces p;
+  p.nowUnixSeconds = jsCopySchedulePlaces(text.data(), length + 1) / 1000.0;
+  text.resize(std::char_traits<char>::length(text.c_str()));
+  const std::size_t first = text.find('\n');
+  const std::size_t second = first == std::string::npos ? first : text.find('\n', first + 1);
+  if (second == std::string::npos) return std::nullopt;
+  p.place = text.substr(0, first);
+  p.dx = text.substr(first + 1, second - first - 1);
+  p.time = text.substr(second + 1);
+  return p;
+}
+
+std::optional<std::vector<double>> pageMoonTrack(double firstJulianDay, double stepDays, int count,
+                                                 std::string& error) {
+  std::vector<double> nodes(static_cast<std::size_t>(4 * count));
+  std::array<char, 160> reason{};
+  if (jsMoonTrack(firstJulianDay, stepDays, count, nodes.data(), reason.data(), static_cast<int>(reason.size())) == 0) {
+    error = reason.data();
+    return std::nullopt;
+  }
+  for (double x : nodes)
+    if (!std::isfinite(x)) {
+      error = "the page's ephemeris gave no number";
+      return std::nullopt;
+    }
+  return nodes;
+}
+
 void showMoonOutcome(const std::vector<std::string>& lines, bool filled, const std::vector<double>& stored) {
   std::string text;
   for (const std::string& line : lines) {

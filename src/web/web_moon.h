@@ -37,6 +37,24 @@ struct PageMoon {
 // `error`). `latitude` and `longitude` in degrees north and east.
 std::optional<PageMoon> pageMoonAt(double latitude, double longitude, double julianDay, std::string& error);
 
+// The places and the time the page's boxes hold for the EME schedule (as
+// typed, not yet checked), and the page's clock; nothing when the page has
+// no DX box.
+struct SchedulePlaces {
+  std::string place;
+  std::string dx;
+  std::string time;  // empty: now
+  double nowUnixSeconds = 0.0;
+};
+std::optional<SchedulePlaces> pageSchedulePlaces();
+
+// The Moon's track from the page's ephemeris: `count` nodes `stepDays`
+// apart from `firstJulianDay` (UTC), four numbers each (the geocentric
+// Moon in km on the true equator and equinox of date, the apparent
+// sidereal angle of Greenwich in degrees); nothing, with the reason in
+// `error`, when the page cannot give them.
+std::optional<std::vector<double>> pageMoonTrack(double firstJulianDay, double stepDays, int count, std::string& error);
+
 // The lines to show under the picture; `filled` tells whether the inputs
 // were filled, `stored` the values then in use (for the page's status).
 void showMoonOutcome(const std::vector<std::string>& lines, bool filled, const std::vector<double>& stored);

@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
   // a handbook's graph: it misses the true echo Doppler by up to some 300 Hz
   // at 1296 MHz, which is why its sign is checked only beyond that.
   Agreement distance{"topocentric distance", "km", 0.5, 1.5, {}};
-  Agreement declination{"topocentric declination", "deg", 0.003, 0.01, {}};
+  Agreement declination{"topocentric declination", "deg", 0.0005, 0.0015, {}};
   Agreement hourAngle{"hour angle", "deg", 0.003, 0.01, {}};
   Agreement altitude{"altitude", "deg", 0.003, 0.01, {}};
   Agreement day{"days since the last apogee", "s", 30.0, 90.0, {}};

@@ -3,11 +3,12 @@
 # Runs the Moon against PyEphem: makes a fresh reference table with
 # tools/moon_reference.py and hands it to the checker. Skipped (77) where no
 # Python has the ephem module (Debian's python3-ephem).
-# Usage: moon_agreement.sh CHECKER SOURCE_DIR [COUNT]
+# Usage: moon_agreement.sh CHECKER SOURCE_DIR [COUNT [FIRST_YEAR LAST_YEAR]]
 set -euo pipefail
 checker=$1
 source_dir=$2
 count=${3:-300}
+years=("${@:4}")
 python=""
 # Debian's own interpreter first: a Python of a version manager in PATH does
 # not see the Debian package.
@@ -23,5 +24,5 @@ if [ -z "$python" ]; then
 fi
 table=$(mktemp)
 trap 'rm -f "$table"' EXIT
-"$python" "$source_dir/tools/moon_reference.py" "$count" 16 >"$table"
+"$python" "$source_dir/tools/moon_reference.py" "$count" 16 "${years[@]}" >"$table"
 "$checker" "$table"

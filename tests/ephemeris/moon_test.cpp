@@ -43,6 +43,27 @@ TEST(MoonGeocentric, MatchesThePublishedApparentPosition) {
   EXPECT_NEAR(moon.distanceKm, kExampleDistanceKm, 10.0);
 }
 
+// Far from J2000, with the Moon near right ascension 90 and 270 degrees,
+// where a turn from the ecliptic through the obliquity of the date instead
+// of that of J2000 tilts the declination most: by 0.013 degree at 1900 and
+// 2100. The reference is PyEphem (Debian's python3-ephem), the topocentric
+// declination of date without refraction, at the UTC moments given.
+TEST(MoonView, DeclinationFarFromJ2000MatchesPyEphem) {
+  struct Case {
+    double julianDay, latitude, longitude, declination;
+  };
+  const Case cases[] = {
+      {2415033.25000000, 0.0, 0.0, 22.69333},     {2415033.25000000, 51.5, -0.1, 21.97003},
+      {2415047.79166667, 0.0, 0.0, -22.78347},    {2415047.79166667, 51.5, -0.1, -23.38114},
+      {2488091.95833333, 0.0, 0.0, 28.04162},     {2488091.95833333, 51.5, -0.1, 27.54917},
+      {2488077.54166667, 0.0, 0.0, -28.02055},    {2488077.54166667, 51.5, -0.1, -28.81605},
+  };
+  for (const Case& c : cases) {
+    const MoonView v = moonView(GeoPosition{c.latitude, c.longitude}, c.julianDay);
+    EXPECT_NEAR(v.declination, c.declination, 0.001) << c.julianDay << " at " << c.latitude << ", " << c.longitude;
+  }
+}
+
 // TT - UT as observed at the start of 1990, 2000 and 2020. A minute off
 // would move the Moon by 0.01 degree.
 TEST(DynamicalTime, FollowsTheObservedDifferenceFromUniversalTime) {
@@ -302,6 +323,38 @@ TEST(MoonView, RangeRateIsTheChangeOfTheDistance) {
     EXPECT_NEAR(moved, (early.rangeRateKmPerSecond + late.rangeRateKmPerSecond) / 2.0 * 60.0, 0.002);
     EXPECT_GT(std::fabs(moved), 0.5);
   }
+}
+
+}  // namespace
+}  // namespace orbivex
+
+namespace orbivex {
+namespace {
+
+// A track interpolates what the view computes at each moment: over two
+// weeks, at places from pole to pole, the Moon's distance, altitude,
+// declination and hour angle, and the range rate to the few millimetres a
+// second of the cut series moonView differentiates, agree with its.
+TEST(MoonTrack, InterpolatesTheViewOfEachMoment) {
+  const double from = utc("2031-03-01T00:00Z");
+  const double to = from + 14.0;
+  const MoonTrack track = moonTrack(from, to);
+  const GeoPosition places[] = {{51.5, -0.1}, {-33.9, 151.2}, {0.0, 0.0}, {78.2, 15.6}, {-77.8, 166.7}};
+  int count = 0;
+  for (double jd = from; jd <= to; jd += 0.173) {
+    for (const GeoPosition& p : places) {
+      const MoonView v = moonView(p, jd);
+      const MoonSight s = moonSight(track, p, jd);
+      SCOPED_TRACE(::testing::Message() << jd << " at " << p.latitude << ", " << p.longitude);
+      EXPECT_NEAR(s.distanceKm, v.distanceKm, 0.01);
+      EXPECT_NEAR(s.elevation, v.altitude, 1e-5);
+      EXPECT_NEAR(s.declination, v.declination, 1e-5);
+      EXPECT_NEAR(signedAngle(-s.westHourAngle - v.hourAngle), 0.0, 1e-5);
+      EXPECT_NEAR(s.rangeRateKmPerSecond, v.rangeRateKmPerSecond, 5e-6);
+      ++count;
+    }
+  }
+  EXPECT_GT(count, 300);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Fuzz target: any bytes as a command line (words split at NUL bytes). The
-// options, the colour numbers, the key script and the Moon's place and time
-// are read as the program reads them; every message is one printable line
+// options, the colour numbers, the key script, the Moon's place and time and
+// the DX station's place are read as the program reads them; the schedule's
+// numbers stay in their ranges; every message is one printable line
 // of at most 200 characters.
 
 #include <cstdint>
@@ -39,6 +40,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!o.moon.empty() && !parsePlace(o.moon, error)) fuzz::checkMessage(escapedMessage(error, o.moon), "--moon");
   error.clear();
   if (!o.at.empty() && !parseUtcTime(o.at, error)) fuzz::checkMessage(escapedMessage(error, o.at), "--at");
+  error.clear();
+  if (!o.dx.empty() && !parsePlace(o.dx, error)) fuzz::checkMessage(escapedMessage(error, o.dx), "--dx");
 #endif
+  // The schedule's numbers are within their ranges whenever they are taken.
+  if (o.error.empty()) {
+    if (!(o.stepMinutes >= kMinStepMinutes && o.stepMinutes <= kMaxStepMinutes)) fuzz::fail("--step out of range");
+    if (!(o.spanHours >= 0 && o.spanHours <= kMaxSpanHours)) fuzz::fail("--span out of range");
+    if (!(o.homeMinimumElevation >= 0 && o.homeMinimumElevation <= kMaxMinimumElevation) ||
+        !(o.dxMinimumElevation >= 0 && o.dxMinimumElevation <= kMaxMinimumElevation))
+      fuzz::fail("a minimum elevation out of range");
+  }
   return 0;
 }

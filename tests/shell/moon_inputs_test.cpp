@@ -198,6 +198,48 @@ TEST(MoonOption, OneLineSetsTheEphemerisDopplerBesideTheScreens) {
   EXPECT_NEAR(std::strtod(line.c_str() + from + 1, nullptr), screen, 1.5) << line;
 }
 
+// A key script that changes the frequency changes the echo Doppler: the
+// line is said again, at the end of the run, at the frequency the screen
+// then shows, and it agrees with the Doppler screen's sum (which commits the
+// latitude as shown, a hertz from the start's line even at 1296 MHz); a run
+// without keys says it once.
+TEST(MoonOption, TheEchoLineFollowsTheScreensFrequencyToTheEnd) {
+  struct Case {
+    const char* keys;
+    const char* endKey;  // empty: no second line
+  };
+  const Case cases[] = {
+      {"F10368 <Enter><F5>", "at the end of the run: echo Doppler at 10368 MHz: "},
+      {"F144   <Enter><F5>", "at the end of the run: echo Doppler at 144 MHz: "},
+      {"<F5>", "at the end of the run: echo Doppler at 1296 MHz: "},
+      {"", ""},
+  };
+  Scratch s;
+  const std::string report = s.path("r.json");
+  for (const Case& c : cases) {
+    std::string errors;
+    const std::string keys = *c.keys ? std::string(" --keys '") + c.keys + "'" : std::string();
+    ASSERT_EQ(runBinary("--headless --moon JO01ab --at 2026-12-22T18:00Z" + keys + " --report " + report,
+                        &errors),
+              0)
+        << errors;
+    EXPECT_NE(errors.find("echo Doppler at 1296 MHz: "), std::string::npos) << c.keys << ": " << errors;
+    const std::size_t at = errors.find("at the end of the run: ");
+    if (*c.endKey == 0) {
+      EXPECT_EQ(at, std::string::npos) << c.keys << ": " << errors;
+      continue;
+    }
+    ASSERT_NE(errors.find(c.endKey), std::string::npos) << c.keys << ": " << errors;
+    const std::string line = errors.substr(at, errors.find('\n', at) - at);
+    const std::size_t by = line.find(" Hz by the Doppler screen's formula");
+    ASSERT_NE(by, std::string::npos) << line;
+    const std::size_t from = line.rfind(' ', by - 1);
+    const std::string r = readAll(report);
+    const double screen = reportField(r, field::kRawShift) + reportField(r, field::kCorrection);
+    EXPECT_NEAR(std::strtod(line.c_str() + from + 1, nullptr), screen, 1.0) << line;
+  }
+}
+
 // A century from now the series and the time scales are extrapolated.
 TEST(MoonOption, TimesFarFromNowCarryANote) {
   struct Case {

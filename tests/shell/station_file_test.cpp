@@ -39,6 +39,8 @@ TEST(StationFile, BadFilesAreRefusedWithTheKeyAndTheReason) {
       {"{\"format\": \"orbivex-station-1\", \"rxAntennaSize\": 3, \"rxAntennaGain\": 30}", "give one of the two"},
       {"{\"format\": \"orbivex-station-1\", \"stage2NoiseTemperature\": 35, \"stage2NoiseFigure\": 0.5}",
        "give one of the two"},
+      {"{\"format\": \"orbivex-station-1\", \"place\": 51.5}", "key \"place\": a place expected"},
+      {"{\"format\": \"orbivex-station-1\", \"dxPlace\": [1, 2]}", "key \"dxPlace\": a place expected"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -46,6 +48,30 @@ TEST(StationFile, BadFilesAreRefusedWithTheKeyAndTheReason) {
     EXPECT_NE(error.find(c.error), std::string::npos) << c.text << "\n  expected a part: " << c.error
                                                       << "\n  got: " << error;
   }
+}
+
+// The two places of the EME schedule are kept as the file gives them and
+// written back in the same words, beside the notes.
+TEST(StationFile, ThePlacesAreKeptAsWritten) {
+  const std::string text = R"({"format": "orbivex-station-1", "place": "JO01ab", "dxPlace": "42.5,-71.25",
+                               "notes": "home and DX", "frequency": 1296})";
+  std::string error;
+  const std::optional<StationDocument> doc = parseStationDocument(text, error);
+  ASSERT_TRUE(doc.has_value()) << error;
+  EXPECT_EQ(doc->place, std::optional<std::string>("JO01ab"));
+  EXPECT_EQ(doc->dxPlace, std::optional<std::string>("42.5,-71.25"));
+  StationRun run;
+  run.file = &*doc;
+  const std::string written = stationTextAfterRun(run);
+  EXPECT_NE(written.find("\"place\": \"JO01ab\""), std::string::npos) << written;
+  EXPECT_NE(written.find("\"dxPlace\": \"42.5,-71.25\""), std::string::npos) << written;
+  const std::optional<StationDocument> again = parseStationDocument(written, error);
+  ASSERT_TRUE(again.has_value()) << error;
+  EXPECT_EQ(again->place, doc->place);
+  EXPECT_EQ(again->dxPlace, doc->dxPlace);
+  // A place longer than any locator or pair of numbers is no place.
+  EXPECT_FALSE(parseStationDocument(R"({"format": "orbivex-station-1", "place": ")" + std::string(101, '1') + "\"}",
+                                    error));
 }
 
 // A station with every input away from its start-up value.

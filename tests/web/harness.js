@@ -562,6 +562,7 @@ module.exports = {
   canvasMatching,
   canvasRgb,
   decodePng,
+  differingCells,
   dispatch,
   encodePng,
   launchBrowser,

@@ -25,7 +25,8 @@ const INPUTS = [
   {name: 'station latitude', field: '42', tolerance: 1e-9, unit: 'deg'},
   {name: 'declination', field: '43', tolerance: 0.01, unit: 'deg'},
   {name: 'hour angle', field: '44', tolerance: 0.01, unit: 'deg'},
-  {name: 'days since the last apogee', field: '45', tolerance: 0.01, unit: 'days'},
+  // Both place the apogee at the maximum of a full lunar series' distance.
+  {name: 'days since the last apogee', field: '45', tolerance: 10 / 86400, unit: 'days'},
 ];
 
 // A reproducible spread of places and times: locators of 6 and 4

@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The EME schedule in the page: F6 with the Place and DX boxes filled shows
+// the schedule screen of the page's own ephemeris over two weeks, and for
+// the pair of the native golden it is the native picture pixel for pixel
+// (the two lunar theories part by tenths of a km and ten-thousandths of a
+// degree, below every digit shown there); Esc gives the main screen back
+// exactly; places that cannot be read show one line and leave the picture
+// as it was.
+'use strict';
+
+const assert = require('node:assert/strict');
+const {describe, test} = require('node:test');
+const h = require('./harness');
+
+// The pair of the native golden picture, and when.
+const HOME = 'JO01ab';
+const DX = 'FN42aa';
+const AT = '2026-12-22T18:00Z';
+
+async function fillBoxes(page, place, dx, time) {
+  await page.evaluate((p, d, t) => {
+    document.getElementById('moon-place').value = p;
+    document.getElementById('moon-dx').value = d;
+    document.getElementById('moon-time').value = t;
+    Module.canvas.focus();
+  }, place, dx, time);
+}
+
+describe('the EME schedule in the page', () => {
+  const env = h.useSiteAndBrowser();
+
+  test('F6 shows the native schedule screen of the two places, Esc gives the main screen back', async () => {
+    const page = await h.openCalculator(env.browser, env.site);
+    try {
+      const start = await h.canvasRgb(page);
+      await fillBoxes(page, HOME, DX, AT);
+      // The native screen of the same pair, span and step, from the same
+      // main-screen inputs (the Moon's inputs --moon fills take no part).
+      const native = h.runNative('<F6>', ['--moon', HOME, '--dx', DX, '--at', AT, '--span', '336']);
+      const pressed = Date.now();
+      await h.typeScript(page, '<F6>');
+      console.log(`# F6 to the schedule screen drawn (two weeks at ten minutes): ${Date.now() - pressed} ms`);
+      const shown = await h.canvasRgb(page);
+      const cells = h.differingCells(native.rgb, shown);
+      assert.equal(cells.length, 0, h.pictureMismatch('schedule', native, shown));
+      await h.typeScript(page, '<Esc>');
+      assert.ok((await h.canvasMatching(page, start)).matched, 'Esc gives the main screen back');
+      assert.deepEqual(page.orbivexProblems, []);
+    } finally {
+      await page.close();
+    }
+  });
+
+  test('a place that cannot be read shows one line and the picture stays', async () => {
+    const page = await h.openCalculator(env.browser, env.site);
+    try {
+      const start = await h.canvasRgb(page);
+      for (const [place, dx, time, what] of [[HOME, 'ZZ99', AT, 'DX'], ['', DX, AT, 'Place'], [HOME, DX, 'soon', 'UTC']]) {
+        await fillBoxes(page, place, dx, time);
+        await h.typeScript(page, '<F6>');
+        const shown = await page.evaluate(() => document.getElementById('moon-notes').innerText.trim());
+        assert.match(shown, new RegExp(`^Schedule not shown: ${what}: \\S`), `${place} ${dx} ${time}: ${shown}`);
+        assert.ok((await h.canvasMatching(page, start)).matched, `${place} ${dx} ${time}: the picture stays`);
+      }
+    } finally {
+      await page.close();
+    }
+  });
+});
