@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The page round the calculator: hands the colour parameters of the address
 // (?bg=12&bar=3) to the program as its command line, has the canvas laid
-// out to fit the window, keeps the keyboard on the canvas and
-// offers a new start once the program has ended.
+// out to fit the window, keeps the keyboard on the canvas but for the way
+// out to the controls (Tab, and Esc back), and offers a new start once the
+// program has ended.
 'use strict';
 (function () {
   const canvas = document.getElementById('canvas');
@@ -47,7 +48,7 @@
     endedText.textContent = text;
     ended.hidden = false;
     fit();
-    again.focus();
+    again.focus({preventScroll: true});
   }
   again.addEventListener('click', () => window.location.reload());
   // Forget the kept station and start again from the built-in values.
@@ -60,14 +61,46 @@
     window.location.reload();
   }
   defaults.addEventListener('click', startFromDefaults);
-  // While the calculator runs every key is its own; once it has ended, D is
-  // the keyboard's way to the defaults (Enter presses the focused Start again).
+
+  // The keyboard's way out of the picture: the calculator has no use for
+  // Tab, so Tab and Shift+Tab never reach it and move the focus as the
+  // browser moves it, to the controls under the picture (Start from
+  // defaults, Place, UTC, Moon now); Esc in any of them brings it back.
+  // Once the calculator has ended, Enter or Esc starts it again and D from
+  // the defaults, typed or from the key pad.
+  const controls = (target) => target instanceof Element && target !== canvas && target.closest('#stage') &&
+      target.matches('button, input');
   document.addEventListener('keydown', (e) => {
-    if (ended.hidden || e.ctrlKey || e.altKey || e.metaKey) return;
-    if (e.key === 'd' || e.key === 'D') {
-      e.preventDefault();
-      startFromDefaults();
+    if (e.key === 'Tab' && e.target === canvas && !e.ctrlKey && !e.altKey && !e.metaKey) {
+      e.stopPropagation();
+      return;
     }
+    if (!ended.hidden) {
+      if (e.ctrlKey || e.altKey || e.metaKey) return;
+      if (e.key === 'Enter' || e.key === 'Escape') {
+        e.preventDefault();
+        window.location.reload();
+      } else if (e.key === 'd' || e.key === 'D') {
+        e.preventDefault();
+        startFromDefaults();
+      }
+      return;
+    }
+    if (e.key === 'Escape' && controls(e.target) && !e.target.closest('#pad')) {
+      e.preventDefault();
+      focusCanvas();
+    }
+  }, true);
+  // The focus never stays on the page's body: a control that goes away or
+  // lets go of it hands it to the picture (a Tab out of the page to the
+  // browser leaves the document without focus, and that is left alone).
+  document.addEventListener('focusout', () => {
+    setTimeout(() => {
+      if (document.hasFocus() && (document.activeElement === document.body || !document.activeElement)) {
+        if (ended.hidden) focusCanvas();
+        else again.focus({preventScroll: true});
+      }
+    }, 0);
   });
 
   // A short word on the key line when the help export has been handed to
