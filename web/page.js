@@ -88,7 +88,17 @@
     }
     if (e.key === 'Escape' && controls(e.target) && !e.target.closest('#pad')) {
       e.preventDefault();
+      escapeGoingUp = true;
       focusCanvas();
+    }
+  }, true);
+  // The Esc that brought the keyboard back is let go of on the picture:
+  // the calculator never saw it go down, and does not see it go up.
+  let escapeGoingUp = false;
+  document.addEventListener('keyup', (e) => {
+    if (escapeGoingUp && e.key === 'Escape') {
+      escapeGoingUp = false;
+      e.stopPropagation();
     }
   }, true);
   // The focus never stays on the page's body: a control that goes away or
