@@ -106,7 +106,7 @@ function staticPage(rgbBase64, blink = false) {
       }
     })();
   </script>`;
-  const page = index.replace(/<script src="orbivex.js" async><\/script>/, script);
+  const page = index.replace(/<template id="program"><script src="orbivex.js"><\/script><\/template>/, script);
   if (page === index) throw new Error('index.html no longer loads orbivex.js as the bench expects');
   return page;
 }

@@ -145,6 +145,7 @@
     place(canvas, frame, s, ratio);
     if (r.keyboardUp && window.scrollY !== 0) window.scrollTo(0, 0);
     last = s;
+    document.documentElement.classList.remove('unlaid');
     return s;
   }
 

@@ -103,28 +103,9 @@
   // is first asked for: most visits never ask, and they are the larger
   // part of the page's script. (In the page in one file they are written
   // into the template as they are.)
-  let ephemeris = null;
   function loadEphemeris() {
     if (typeof Astronomy !== 'undefined' && typeof OrbivexElpMoon !== 'undefined') return Promise.resolve();
-    if (ephemeris) return ephemeris;
-    const template = document.getElementById('moon-scripts');
-    const scripts = template ? [...template.content.querySelectorAll('script')] : [];
-    ephemeris = Promise.all(scripts.map((kept) => new Promise((resolve, reject) => {
-      const script = document.createElement('script');
-      if (kept.hasAttribute('src')) {
-        script.src = kept.getAttribute('src');
-        script.onload = resolve;
-        script.onerror = () => reject(new Error('the Moon ephemeris did not load'));
-      } else {
-        script.textContent = kept.textContent;
-      }
-      document.head.appendChild(script);
-      if (!kept.hasAttribute('src')) resolve();
-    }))).catch((e) => {
-      ephemeris = null;
-      throw e;
-    });
-    return ephemeris;
+    return window.orbivexScripts ? window.orbivexScripts.run('moon-scripts') : Promise.reject(new Error('no page'));
   }
 
   // The program takes the request when it next waits for a key, once the

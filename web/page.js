@@ -149,6 +149,44 @@
     },
   };
 
+  // Runs the scripts kept in the template `id` (the calculator, the Moon's
+  // ephemeris), in order, once each; in the page in one file the template
+  // holds them written out. Resolves once all have run.
+  const started = new Map();
+  function runScripts(id) {
+    if (started.has(id)) return started.get(id);
+    const template = document.getElementById(id);
+    const kept = template ? [...template.content.querySelectorAll('script')] : [];
+    let chain = Promise.resolve();
+    for (const script of kept) {
+      chain = chain.then(() => new Promise((resolve, reject) => {
+        const run = document.createElement('script');
+        if (script.hasAttribute('src')) {
+          run.src = script.getAttribute('src');
+          run.async = false;
+          run.onload = resolve;
+          run.onerror = () => reject(new Error(script.getAttribute('src') + ' did not load'));
+          document.body.appendChild(run);
+        } else {
+          run.textContent = script.textContent;
+          document.body.appendChild(run);
+          resolve();
+        }
+      }));
+    }
+    const done = chain.catch((e) => {
+      started.delete(id);
+      throw e;
+    });
+    started.set(id, done);
+    return done;
+  }
+  window.orbivexScripts = {run: runScripts};
+
   fit();
   focusCanvas();
+  // The calculator starts after the page's first paint: the page is there
+  // and readable at once, and the program's first frame follows.
+  requestAnimationFrame(() => setTimeout(() => runScripts('program').catch((e) => showEnd(
+      'The calculator could not be loaded (' + e.message + ').')), 0));
 })();
