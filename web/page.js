@@ -186,7 +186,14 @@
   fit();
   focusCanvas();
   // The calculator starts after the page's first paint: the page is there
-  // and readable at once, and the program's first frame follows.
-  requestAnimationFrame(() => setTimeout(() => runScripts('program').catch((e) => showEnd(
-      'The calculator could not be loaded (' + e.message + ').')), 0));
+  // and readable at once, and the program's first frame follows. A page the
+  // browser does not paint (a tab in the background) starts it by a timer.
+  let starting = false;
+  const startProgram = () => {
+    if (starting) return;
+    starting = true;
+    runScripts('program').catch((e) => showEnd('The calculator could not be loaded (' + e.message + ').'));
+  };
+  requestAnimationFrame(() => setTimeout(startProgram, 0));
+  setTimeout(startProgram, 100);
 })();

@@ -236,6 +236,33 @@ describe('the page on a phone', () => {
     }
   });
 
+  test('sideways with the device\'s keyboard up, the whole picture stays in the part the keyboard leaves', async () => {
+    const page = await openPhone(env, {width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true});
+    try {
+      await page.tap('#pad-keyboard');
+      // A device's keyboard over the lower part of the screen: the visual
+      // viewport shrinks to the part above it (the layout viewport does not).
+      await page.evaluate(() => {
+        Object.defineProperty(window.visualViewport, 'height', {get: () => 170, configurable: true});
+        window.visualViewport.dispatchEvent(new Event('resize'));
+      });
+      await page.orbivexCdp.send('Input.insertText', {text: 'F'});
+      await h.settle(page);
+      const shown = await page.evaluate(() => {
+        const c = document.getElementById('canvas').getBoundingClientRect();
+        return {top: c.top, bottom: c.bottom, focused: document.activeElement.id, scale: window.orbivexLayout.last().scale};
+      });
+      assert.equal(shown.focused, 'pad-input', 'the device\'s keyboard stays up');
+      assert.equal(shown.scale, 1);
+      assert.ok(shown.top >= 0 && shown.bottom <= 170, `the picture from ${shown.top} to ${shown.bottom} CSS px`);
+      const native = h.runNative('F');
+      const {rgb, matched} = await h.canvasMatching(page, native.rgb);
+      assert.ok(matched, h.pictureMismatch('KeyboardUp', native, rgb));
+    } finally {
+      await page.close();
+    }
+  });
+
   test('on the exit screen the pad\'s Enter starts again', async () => {
     const page = await openPhone(env, PHONE);
     try {
