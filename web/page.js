@@ -124,7 +124,9 @@
     }, 8000);
   }
 
-  window.Module = {
+  // Added to whatever another script of the page has set on Module before
+  // this one ran (the order of the page's scripts is then free).
+  window.Module = Object.assign(window.Module || {}, {
     arguments: colourArgs,
     canvas: canvas,
     onOrbivexBorder(red, green, blue) {
@@ -147,7 +149,7 @@
     onAbort(what) {
       showEnd('The calculator stopped (' + what + ').');
     },
-  };
+  });
 
   // Runs the scripts kept in the template `id` (the calculator, the Moon's
   // ephemeris), in order, once each; in the page in one file the template

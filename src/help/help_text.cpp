@@ -155,8 +155,8 @@ struct PageRecord {
 };
 constexpr std::array<PageRecord, 10> kPageWording = {{
     {4, "by another method before you rely on it.  This page runs orbivex in the"},
-    {5, "browser; the line below the picture names the keys, and Tab leaves the"},
-    {6, "picture for the page's controls (Esc returns).  It draws 640 x 480 pixels"},
+    {5, "browser; the line below the picture names the keys.  Tab on the keyboard"},
+    {6, "goes to the page's controls and Esc back.  It draws 640 x 480 pixels"},
     {10, "F10 and F12 count down.  Two numbers from 0 to 15 in the page's address"},
     {11, "give the starting background and bar colours: \"?bg=12&bar=3\".  Alt+X ends the"},
     {99, "Press W while this help is shown and the page offers all of its pages as"},

@@ -205,7 +205,7 @@ describe('the page', () => {
       // The way out is written on the key line and in the page's help.
       const line = await page.evaluate(() => document.getElementById('keys').textContent.replace(/\s+/g, ' '));
       assert.match(line, /Tab leaves the picture for the controls, Esc in them goes back/);
-      assert.match(h.runNative('<F1>').text.slice(0, 8).join(' '), /Tab leaves the\s.*picture for the page's controls \(Esc returns\)/);
+      assert.match(h.runNative('<F1>').text.slice(0, 9).join(' '), /Tab on the keyboard\s+goes to the page's controls and Esc back/);
     });
   });
 
