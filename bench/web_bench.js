@@ -106,7 +106,9 @@ function staticPage(rgbBase64, blink = false) {
       }
     })();
   </script>`;
-  const page = index.replace(/<template id="program"><script src="orbivex.js"><\/script><\/template>/, script);
+  // The program's template stays, empty: the page starts nothing.
+  const page = index.replace(/<template id="program"><script src="orbivex.js"><\/script><\/template>/,
+                             () => '<template id="program"></template>' + script);
   if (page === index) throw new Error('index.html no longer loads orbivex.js as the bench expects');
   return page;
 }

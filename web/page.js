@@ -158,7 +158,8 @@
   function runScripts(id) {
     if (started.has(id)) return started.get(id);
     const template = document.getElementById(id);
-    const kept = template ? [...template.content.querySelectorAll('script')] : [];
+    if (!template) return Promise.reject(new Error('the page has no ' + id));
+    const kept = [...template.content.querySelectorAll('script')];
     let chain = Promise.resolve();
     for (const script of kept) {
       chain = chain.then(() => new Promise((resolve, reject) => {
@@ -190,9 +191,14 @@
   // The calculator starts after the page's first paint: the page is there
   // and readable at once, and the program's first frame follows. A page the
   // browser does not paint (a tab in the background) starts it by a timer.
+  // (Not before the page has been read to its end, where the template is.)
   let starting = false;
   const startProgram = () => {
     if (starting) return;
+    if (document.readyState === 'loading') {
+      document.addEventListener('DOMContentLoaded', startProgram, {once: true});
+      return;
+    }
     starting = true;
     runScripts('program').catch((e) => showEnd('The calculator could not be loaded (' + e.message + ').'));
   };
