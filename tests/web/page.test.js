@@ -277,6 +277,44 @@ describe('the page', () => {
     }
   });
 
+  test('steady: nothing on the page moves while it loads, on a desktop and on a phone', async () => {
+    for (const viewport of [{width: 1366, height: 1024}, {width: 360, height: 640, deviceScaleFactor: 2, isMobile: true,
+                                                          hasTouch: true}]) {
+      const page = await env.browser.newPage();
+      try {
+        await page.evaluateOnNewDocument(() => {
+          window.__shifts = [];
+          new PerformanceObserver((list) => {
+            for (const e of list.getEntries()) window.__shifts.push(e.value);
+          }).observe({type: 'layout-shift', buffered: true});
+          // Where the canvas is when the program draws its first picture.
+          const put = CanvasRenderingContext2D.prototype.putImageData;
+          CanvasRenderingContext2D.prototype.putImageData = function () {
+            if (!window.__firstBox) window.__firstBox = JSON.stringify(this.canvas.getBoundingClientRect());
+            return put.apply(this, arguments);
+          };
+        });
+        await page.setViewport(viewport);
+        await page.goto(env.site.url);
+        await page.waitForFunction(() => window.Module && Module.orbivexStatus && Module.orbivexStatus.frames >= 1);
+        await new Promise((r) => setTimeout(r, 500));
+        const shown = await page.evaluate(() => ({
+          shift: window.__shifts.reduce((a, b) => a + b, 0),
+          first: window.__firstBox,
+          now: JSON.stringify(document.getElementById('canvas').getBoundingClientRect()),
+          description: document.querySelector('meta[name="description"]').content.length,
+          ephemeris: typeof Astronomy,
+        }));
+        assert.ok(shown.shift <= 0.01, `${viewport.width}x${viewport.height}: layout shift ${shown.shift}`);
+        assert.equal(shown.first, shown.now, 'the canvas moved after the first picture');
+        assert.ok(shown.description > 50, 'a description for search engines');
+        assert.equal(shown.ephemeris, 'undefined', 'the Moon\'s ephemeris loaded before the Moon was asked for');
+      } finally {
+        await page.close();
+      }
+    }
+  });
+
   test('after Alt+X the exit screen stays and Start again starts the program anew', async () => {
     const exitScreen = h.runNative('<A-x>');
     const startUp = h.runNative('');

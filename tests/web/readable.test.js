@@ -75,9 +75,10 @@ for (const kind of h.browserKinds()) {
           assert.deepEqual([w, hgt], [640 * scale, 480 * scale], 'canvas size in device pixels');
           console.log(`# ${kind} | ${name} | ${scale} | ${w}x${hgt} | border ${shown.border.join('x')} | ` +
                       `${shown.pad ? (shown.beside ? 'pad beside' : 'pad below') : 'no pad'}`);
-          // The cursor blinks; the native picture has it off.
+          // The cursor blinks; the native picture has it off. (A screenshot
+          // of a 4K page can take a second: room for several.)
           let differ = null;
-          const until = Date.now() + 3000;
+          const until = Date.now() + 10000;
           do {
             const shot = h.decodePng(Buffer.from(await page.screenshot({type: 'png', fullPage: true})));
             differ = new Set();
