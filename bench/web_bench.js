@@ -8,6 +8,7 @@
 //
 //   bench/web_bench.sh            (builds the site, then runs this)
 //   IDLE_SECONDS=30 ROUNDS=5 bench/web_bench.sh   (default 3 rounds of 20 s)
+//   IDLE_SIZES=phone bench/web_bench.sh          (the idle CPU at one size only)
 'use strict';
 
 const fs = require('node:fs');
@@ -262,7 +263,9 @@ async function main() {
     // settings and layout.
     const sizes = [['desktop 1366x1024', {width: 1366, height: 1024}],
                    ['phone 390x844 @3', {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true}]];
-    for (const [sizeName, viewport] of sizes) {
+    // IDLE_SIZES=phone (or desktop) measures the one size only.
+    const wanted = process.env.IDLE_SIZES ? process.env.IDLE_SIZES.split(',') : null;
+    for (const [sizeName, viewport] of sizes.filter(([n]) => !wanted || wanted.some((w) => n.startsWith(w)))) {
       const shares = {program: [], still: [], pageBlink: []};
       let processes = 0;
       for (let round = 0; round < ROUNDS; ++round) {
