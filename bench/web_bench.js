@@ -3,11 +3,12 @@
 // Chromium: the .wasm's size, page load to first frame, key to changed
 // canvas, the idle CPU of all the browser's processes with the cursor
 // blinking against the same browser showing the same page static and
-// blinking one cell by its own timer (one run, in turns), and one keystroke
-// with commit.
+// blinking one cell by its own timer (one run, in turns, at a desktop's
+// size and a phone's), and one keystroke with commit.
 //
 //   bench/web_bench.sh            (builds the site, then runs this)
 //   IDLE_SECONDS=30 ROUNDS=5 bench/web_bench.sh   (default 3 rounds of 20 s)
+//   IDLE_SIZES=phone bench/web_bench.sh          (the idle CPU at one size only)
 'use strict';
 
 const fs = require('node:fs');
@@ -106,7 +107,9 @@ function staticPage(rgbBase64, blink = false) {
       }
     })();
   </script>`;
-  const page = index.replace(/<script src="orbivex.js" async><\/script>/, script);
+  // The program's template stays, empty: the page starts nothing.
+  const page = index.replace(/<template id="program"><script src="orbivex.js"><\/script><\/template>/,
+                             () => '<template id="program"></template>' + script);
   if (page === index) throw new Error('index.html no longer loads orbivex.js as the bench expects');
   return page;
 }
@@ -255,41 +258,51 @@ async function main() {
     for (const other of await browser.pages()) await other.close();
     site.close();
     site = await h.startServer({'/static.html': staticPage(picture), '/blink.html': staticPage(picture, true)});
-    const shares = {program: [], still: [], pageBlink: []};
-    let processes = 0;
-    for (let round = 0; round < ROUNDS; ++round) {
-      for (const [kind, url] of [['still', 'static.html'], ['program', ''], ['pageBlink', 'blink.html']]) {
-        // Each in a browser of its own: a tab closed just before leaves
-        // work behind (its process winding down, the service worker of the
-        // origin) that would be counted against the next.
-        const own = await h.launchBrowser();
-        try {
-          const tab = await own.newPage();
-          await tab.setViewport({width: 1366, height: 1024});
-          await tab.goto(site.url + url);
-          if (kind === 'program') {
-            await tab.waitForFunction(() => window.Module && Module.orbivexStatus && Module.orbivexStatus.frames >= 1);
+    // At a desktop's size and at a phone's (390 x 844 at 3, with the key
+    // pad), the page and its bare counterparts with the same canvas
+    // settings and layout.
+    const sizes = [['desktop 1366x1024', {width: 1366, height: 1024}],
+                   ['phone 390x844 @3', {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true}]];
+    // IDLE_SIZES=phone (or desktop) measures the one size only.
+    const wanted = process.env.IDLE_SIZES ? process.env.IDLE_SIZES.split(',') : null;
+    for (const [sizeName, viewport] of sizes.filter(([n]) => !wanted || wanted.some((w) => n.startsWith(w)))) {
+      const shares = {program: [], still: [], pageBlink: []};
+      let processes = 0;
+      for (let round = 0; round < ROUNDS; ++round) {
+        for (const [kind, url] of [['still', 'static.html'], ['program', ''], ['pageBlink', 'blink.html']]) {
+          // Each in a browser of its own: a tab closed just before leaves
+          // work behind (its process winding down, the service worker of the
+          // origin) that would be counted against the next.
+          const own = await h.launchBrowser();
+          try {
+            const tab = await own.newPage();
+            await tab.setViewport(viewport);
+            await tab.goto(site.url + url);
+            if (kind === 'program') {
+              await tab.waitForFunction(() => window.Module && Module.orbivexStatus && Module.orbivexStatus.frames >= 1);
+            }
+            await sleep(3000);
+            const measured = await idleShare(own, IDLE_SECONDS);
+            shares[kind].push(measured.share);
+            processes = Math.max(processes, measured.processes);
+          } finally {
+            await own.close();
           }
-          await sleep(3000);
-          const measured = await idleShare(own, IDLE_SECONDS);
-          shares[kind].push(measured.share);
-          processes = Math.max(processes, measured.processes);
-        } finally {
-          await own.close();
         }
       }
+      const program = stats(shares.program).median;
+      const still = stats(shares.still).median;
+      const pageBlink = stats(shares.pageBlink).median;
+      const pct = (v) => `${(v * 100).toFixed(2)} % of a core`;
+      const each = (list) => list.map((v) => (v * 100).toFixed(2)).join(', ');
+      report(`${sizeName}: idle CPU, cursor blinking (${ROUNDS} x ${IDLE_SECONDS} s, ${processes} processes)`,
+             `${pct(program)} (${each(shares.program)})`, '');
+      report(`${sizeName}: idle CPU, static page of the same size`, `${pct(still)} (${each(shares.still)})`, '');
+      report(`${sizeName}: ratio blinking / static`, `${(program / Math.max(still, 1e-9)).toFixed(2)}x`, '<= 1.5x');
+      report(`${sizeName}: idle CPU, static page blinking one cell itself`, `${pct(pageBlink)} (${each(shares.pageBlink)})`, '');
+      report(`${sizeName}: ratio blinking / page blinking one cell`,
+             `${(program / Math.max(pageBlink, 1e-9)).toFixed(2)}x`, '<= 1.3x');
     }
-    const program = stats(shares.program).median;
-    const still = stats(shares.still).median;
-    const pageBlink = stats(shares.pageBlink).median;
-    const pct = (v) => `${(v * 100).toFixed(2)} % of a core`;
-    const each = (list) => list.map((v) => (v * 100).toFixed(2)).join(', ');
-    report(`idle CPU, cursor blinking (${ROUNDS} x ${IDLE_SECONDS} s, ${processes} processes)`,
-           `${pct(program)} (${each(shares.program)})`, '');
-    report('idle CPU, static page of the same size', `${pct(still)} (${each(shares.still)})`, '');
-    report('ratio blinking / static', `${(program / Math.max(still, 1e-9)).toFixed(2)}x`, '<= 1.5x');
-    report('idle CPU, static page blinking one cell itself', `${pct(pageBlink)} (${each(shares.pageBlink)})`, '');
-    report('ratio blinking / page blinking one cell', `${(program / Math.max(pageBlink, 1e-9)).toFixed(2)}x`, '<= 1.3x');
   } finally {
     await browser.close();
     site.close();

@@ -109,6 +109,23 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E copy ${STORAGE_KEYS_JS} ${ORBIVEX_SITE_DIR}/storage_keys.js
   DEPENDS ${STORAGE_KEYS_JS})
 list(APPEND PAGE_OUTPUTS ${ORBIVEX_SITE_DIR}/storage_keys.js)
+# The program's facts the page needs before the program runs (the picture's
+# size, the US key of each character the key pad sends): a small program of
+# the program's own tables, built for node and run there, writes them.
+find_program(NODE_PROGRAM NAMES node nodejs REQUIRED)
+add_executable(page_tables ${CMAKE_SOURCE_DIR}/tools/page_tables.cpp ${CMAKE_SOURCE_DIR}/src/web/web_key_codes.cpp)
+target_include_directories(page_tables PRIVATE ${ORBIVEX_INCLUDE_TREES}/web)
+target_link_libraries(page_tables PRIVATE orbivex_platform)
+# In one file: the node of the build fetches no .wasm beside it.
+target_link_options(page_tables PRIVATE -fexceptions -sENVIRONMENT=node -sSINGLE_FILE=1)
+set_target_properties(page_tables PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/page)
+add_custom_command(
+  OUTPUT ${ORBIVEX_SITE_DIR}/page_tables.js
+  COMMAND ${NODE_PROGRAM} $<TARGET_FILE:page_tables> > ${ORBIVEX_SITE_DIR}/page_tables.js.tmp
+  COMMAND ${CMAKE_COMMAND} -E rename ${ORBIVEX_SITE_DIR}/page_tables.js.tmp ${ORBIVEX_SITE_DIR}/page_tables.js
+  DEPENDS page_tables
+  COMMENT "Writing the page's tables")
+list(APPEND PAGE_OUTPUTS ${ORBIVEX_SITE_DIR}/page_tables.js)
 # The page's Moon ephemeris: astronomy-engine for the Moon's direction, hour
 # angle and apsides, astronomia's ELP/MPP02 for its distance (both MIT
 # licence, kept at the head of each file), at the versions
@@ -116,7 +133,6 @@ list(APPEND PAGE_OUTPUTS ${ORBIVEX_SITE_DIR}/storage_keys.js)
 # tree; the browser script of the one and a bundle of the other's lunar
 # theory are written beside the page, which fetches nothing at run time.
 find_program(NPM_PROGRAM npm REQUIRED)
-find_program(NODE_PROGRAM NAMES node nodejs REQUIRED)
 set(EPHEMERIS_NODE_DIR ${CMAKE_BINARY_DIR}/ephemeris-node)
 set(EPHEMERIS_LOCK ${CMAKE_SOURCE_DIR}/tools/page_ephemeris/package-lock.json)
 add_custom_command(

@@ -4,7 +4,8 @@
 
 single: writes the page as one self-contained file to open from disk: each
   style sheet and script the page loads goes into it (the program's script
-  from --program, built with its WebAssembly inside), the icon becomes a data
+  from --program, built with its WebAssembly inside, run where its template
+  stands; the scripts of other templates stay in theirs), the icon becomes a data
   address and the web-app manifest, which needs a server, is left out. Any
   other reference to a file of the site fails the build, so a file added to
   the page cannot be forgotten.
@@ -92,6 +93,15 @@ def single(site, program, out):
             return f'<link rel="icon" href="data:{kind};base64,{data}">'
         return match.group(0)
 
+    # The served page starts the program from a template after its first
+    # paint, for the network's sake; from disk there is no network to wait
+    # for, and a script written out of a template would be compiled twice:
+    # the program runs where the template stood, which is left empty.
+    program_template = re.compile(
+        r'<template id="program">\s*(<script\b[^>]*>\s*</script>)\s*</template>', re.IGNORECASE)
+    if not program_template.search(page):
+        fail("index.html has no <template id=\"program\"> holding the program's script")
+    page = program_template.sub(lambda m: '<template id="program"></template>' + m.group(1), page, count=1)
     bundled = TAG.sub(inline, page)
     # What is left outside the inlined scripts and styles must load nothing
     # from the site.

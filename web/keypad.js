@@ -31,16 +31,13 @@
   // label, so that what is said and what a voice command names is what is shown.
   const spoken = {Up: 'Up', Down: 'Down', Left: 'Left', Right: 'Right', BS: 'Backspace'};
 
-  // The US keyboard's key for a character the device's keyboard typed;
-  // a character on no key of it goes as text alone.
-  const punctuation = {'.': 'Period', '-': 'Minus', ' ': 'Space', ',': 'Comma', '/': 'Slash', ';': 'Semicolon',
-                       '=': 'Equal', "'": 'Quote', '[': 'BracketLeft', ']': 'BracketRight', '\\': 'Backslash',
-                       '`': 'Backquote'};
+  // The US keyboard's key for a character the device's keyboard typed, from
+  // the program's own key table (page_tables.js); a character on no key of
+  // it goes as text alone.
+  const characters = (window.orbivexTables && window.orbivexTables.characters) || {};
   function keyOfCharacter(ch) {
-    if (/^[a-z]$/.test(ch)) return {key: ch, code: 'Key' + ch.toUpperCase()};
-    if (/^[A-Z]$/.test(ch)) return {key: ch, code: 'Key' + ch, shift: true};
-    if (/^[0-9]$/.test(ch)) return {key: ch, code: 'Digit' + ch};
-    return {key: ch, code: punctuation[ch] || ''};
+    const k = characters[ch];
+    return k ? {key: ch, code: k.code, shift: k.shift} : {key: ch, code: ''};
   }
 
   function send(type, k, modifiers) {
@@ -85,6 +82,14 @@
     for (const ch of text) press(keyOfCharacter(ch));
   }
 
+  // The keyboard goes back to the picture after a key of the pad, unless
+  // the device's keyboard is up (its field keeps the focus, or the device
+  // would put its keyboard away after every key).
+  function backToCanvas() {
+    const canvas = document.getElementById('canvas');
+    if (canvas && document.activeElement !== input) canvas.focus({preventScroll: true});
+  }
+
   let pad = null;
   let input = null;
 
@@ -108,8 +113,13 @@
           button.textContent = '⌨ 0-9 A-Z';
           button.setAttribute('aria-label', '0-9 A-Z keyboard');
           button.addEventListener('click', () => {
-            if (document.activeElement === input) input.blur();
-            else input.focus({preventScroll: true});
+            if (document.activeElement === input) {
+              // The device's keyboard goes away; the hardware keyboard's
+              // keys reach the picture again.
+              document.getElementById('canvas').focus({preventScroll: true});
+            } else {
+              input.focus({preventScroll: true});
+            }
           });
         } else {
           const [name, label, k] = entry;
@@ -117,7 +127,10 @@
           button.textContent = label;
           if (spoken[name]) button.setAttribute('aria-label', spoken[name]);
           const key = k || {key: name, code: name};
-          button.addEventListener('click', () => press(key));
+          button.addEventListener('click', () => {
+            press(key);
+            backToCanvas();
+          });
         }
         pad.appendChild(button);
       }
@@ -132,11 +145,30 @@
     input.setAttribute('autocapitalize', 'off');
     input.setAttribute('spellcheck', 'false');
     input.setAttribute('aria-label', 'Type digits and letters');
+    input.tabIndex = -1;
+    // What the device's keyboard types goes on as it is typed, a character
+    // at a time, also while a word is being composed (predictive text would
+    // otherwise hold it back until the word is taken); a composition that
+    // takes back characters already sent sends Backspaces for them. The
+    // field is emptied once nothing is being composed.
+    let sent = '';
     input.addEventListener('input', (e) => {
-      if (e.isComposing) return;
-      flushInput();
+      const text = input.value;
+      let same = 0;
+      while (same < sent.length && same < text.length && sent[same] === text[same]) ++same;
+      for (let i = same; i < sent.length; ++i) press({key: 'Backspace', code: 'Backspace'});
+      typeText(text.slice(same));
+      sent = text;
+      if (!e.isComposing) {
+        input.value = '';
+        sent = '';
+      }
     });
-    input.addEventListener('compositionend', flushInput);
+    input.addEventListener('compositionend', () => {
+      // Composed in full: what the field holds has been sent.
+      input.value = '';
+      sent = '';
+    });
     // Keys of a real keyboard (and Enter or Backspace of the device's)
     // reach this field as key events: they go on to the canvas as they are.
     for (const type of ['keydown', 'keyup']) {
@@ -156,12 +188,6 @@
     });
     const frame = document.getElementById('frame');
     frame.insertAdjacentElement('afterend', pad);
-  }
-
-  function flushInput() {
-    const text = input.value;
-    input.value = '';
-    if (text) typeText(text);
   }
 
   function show() {
@@ -189,6 +215,7 @@
   }
 
   window.orbivexKeypad = {show, press, typeText};
-  if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', start);
-  else start();
+  // At once (the script stands at the end of the page): on a touch screen
+  // the pad is there, and its room taken, before the first picture.
+  start();
 })();

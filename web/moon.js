@@ -2,7 +2,7 @@
 // The Moon in the page: the place and time the user gives on the key line,
 // the "Moon now" button that hands them to the program, and the ephemeris
 // the program asks for the Moon as the station sees it. The ephemeris is
-// bundled beside this script: astronomy-engine (global `Astronomy`) gives
+// bundled beside this script and loaded at the first request: astronomy-engine (global `Astronomy`) gives
 // the Moon's direction, hour angle and apsides, and the ELP/MPP02 lunar
 // theory (global `OrbivexElpMoon`) its distance, which astronomy-engine's
 // truncated parallax series puts 9 to 15 km short. astronomy-engine is
@@ -176,15 +176,29 @@
   // The place of the last request; kept once the program has used it.
   let asked = '';
 
-  // The program takes the request when it next waits for a key.
+  // The ephemeris's scripts wait in a template of the page until the Moon
+  // is first asked for: most visits never ask, and they are the larger
+  // part of the page's script. (In the page in one file they are written
+  // into the template as they are.)
+  function loadEphemeris() {
+    if (typeof Astronomy !== 'undefined' && typeof OrbivexElpMoon !== 'undefined') return Promise.resolve();
+    return window.orbivexScripts ? window.orbivexScripts.run('moon-scripts') : Promise.reject(new Error('no page'));
+  }
+
+  // The program takes the request when it next waits for a key, once the
+  // ephemeris is there (a failed load leaves the program to say there is
+  // none).
   button.addEventListener('click', () => {
     const where = place.value.trim().slice(0, longestText);
     const when = time ? time.value.trim().slice(0, longestText) : '';
-    asked = where;
-    Module.orbivexMoonRequest = {place: where, time: when, nowMillis: Date.now()};
-    if (Module.orbivexWake) Module.orbivexWake();
     const canvas = document.getElementById('canvas');
     if (canvas) canvas.focus({preventScroll: true});
+    const ask = () => {
+      asked = where;
+      Module.orbivexMoonRequest = {place: where, time: when, nowMillis: Date.now()};
+      if (Module.orbivexWake) Module.orbivexWake();
+    };
+    loadEphemeris().then(ask, ask);
   });
 
   // Enter in either text box asks as the button does.

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The page round the calculator: hands the colour parameters of the address
 // (?bg=12&bar=3) to the program as its command line, has the canvas laid
-// out to fit the window, keeps the keyboard on the canvas and
-// offers a new start once the program has ended.
+// out to fit the window, keeps the keyboard on the canvas but for the way
+// out to the controls (Tab, and Esc back), and offers a new start once the
+// program has ended.
 'use strict';
 (function () {
   const canvas = document.getElementById('canvas');
@@ -47,7 +48,7 @@
     endedText.textContent = text;
     ended.hidden = false;
     fit();
-    again.focus();
+    again.focus({preventScroll: true});
   }
   again.addEventListener('click', () => window.location.reload());
   // Forget the kept station and start again from the built-in values.
@@ -60,14 +61,56 @@
     window.location.reload();
   }
   defaults.addEventListener('click', startFromDefaults);
-  // While the calculator runs every key is its own; once it has ended, D is
-  // the keyboard's way to the defaults (Enter presses the focused Start again).
+
+  // The keyboard's way out of the picture: the calculator has no use for
+  // Tab, so Tab and Shift+Tab never reach it and move the focus as the
+  // browser moves it, to the controls under the picture (Start from
+  // defaults, Place, UTC, Moon now); Esc in any of them brings it back.
+  // Once the calculator has ended, Enter or Esc starts it again and D from
+  // the defaults, typed or from the key pad.
+  const controls = (target) => target instanceof Element && target !== canvas && target.closest('#stage') &&
+      target.matches('button, input');
   document.addEventListener('keydown', (e) => {
-    if (ended.hidden || e.ctrlKey || e.altKey || e.metaKey) return;
-    if (e.key === 'd' || e.key === 'D') {
-      e.preventDefault();
-      startFromDefaults();
+    if (e.key === 'Tab' && e.target === canvas && !e.ctrlKey && !e.altKey && !e.metaKey) {
+      e.stopPropagation();
+      return;
     }
+    if (!ended.hidden) {
+      if (e.ctrlKey || e.altKey || e.metaKey) return;
+      if (e.key === 'Enter' || e.key === 'Escape') {
+        e.preventDefault();
+        window.location.reload();
+      } else if (e.key === 'd' || e.key === 'D') {
+        e.preventDefault();
+        startFromDefaults();
+      }
+      return;
+    }
+    if (e.key === 'Escape' && controls(e.target) && !e.target.closest('#pad')) {
+      e.preventDefault();
+      escapeGoingUp = true;
+      focusCanvas();
+    }
+  }, true);
+  // The Esc that brought the keyboard back is let go of on the picture:
+  // the calculator never saw it go down, and does not see it go up.
+  let escapeGoingUp = false;
+  document.addEventListener('keyup', (e) => {
+    if (escapeGoingUp && e.key === 'Escape') {
+      escapeGoingUp = false;
+      e.stopPropagation();
+    }
+  }, true);
+  // The focus never stays on the page's body: a control that goes away or
+  // lets go of it hands it to the picture (a Tab out of the page to the
+  // browser leaves the document without focus, and that is left alone).
+  document.addEventListener('focusout', () => {
+    setTimeout(() => {
+      if (document.hasFocus() && (document.activeElement === document.body || !document.activeElement)) {
+        if (ended.hidden) focusCanvas();
+        else again.focus({preventScroll: true});
+      }
+    }, 0);
   });
 
   // A short word on the key line when the help export has been handed to
@@ -81,7 +124,9 @@
     }, 8000);
   }
 
-  window.Module = {
+  // Added to whatever another script of the page has set on Module before
+  // this one ran (the order of the page's scripts is then free).
+  window.Module = Object.assign(window.Module || {}, {
     arguments: colourArgs,
     canvas: canvas,
     onOrbivexBorder(red, green, blue) {
@@ -104,8 +149,59 @@
     onAbort(what) {
       showEnd('The calculator stopped (' + what + ').');
     },
-  };
+  });
+
+  // Runs the scripts kept in the template `id` (the calculator, the Moon's
+  // ephemeris), in order, once each; in the page in one file the template
+  // holds them written out. Resolves once all have run.
+  const started = new Map();
+  function runScripts(id) {
+    if (started.has(id)) return started.get(id);
+    const template = document.getElementById(id);
+    if (!template) return Promise.reject(new Error('the page has no ' + id));
+    const kept = [...template.content.querySelectorAll('script')];
+    let chain = Promise.resolve();
+    for (const script of kept) {
+      chain = chain.then(() => new Promise((resolve, reject) => {
+        const run = document.createElement('script');
+        if (script.hasAttribute('src')) {
+          run.src = script.getAttribute('src');
+          run.async = false;
+          run.onload = resolve;
+          run.onerror = () => reject(new Error(script.getAttribute('src') + ' did not load'));
+          document.body.appendChild(run);
+        } else {
+          run.textContent = script.textContent;
+          document.body.appendChild(run);
+          resolve();
+        }
+      }));
+    }
+    const done = chain.catch((e) => {
+      started.delete(id);
+      throw e;
+    });
+    started.set(id, done);
+    return done;
+  }
+  window.orbivexScripts = {run: runScripts};
 
   fit();
   focusCanvas();
+  // The calculator starts after the page's first paint: the page is there
+  // and readable at once, and the program's first frame follows. A page the
+  // browser does not paint (a tab in the background) starts it by a timer.
+  // (Not before the page has been read to its end, where the template is.)
+  let starting = false;
+  const startProgram = () => {
+    if (starting) return;
+    if (document.readyState === 'loading') {
+      document.addEventListener('DOMContentLoaded', startProgram, {once: true});
+      return;
+    }
+    starting = true;
+    runScripts('program').catch((e) => showEnd('The calculator could not be loaded (' + e.message + ').'));
+  };
+  requestAnimationFrame(() => setTimeout(startProgram, 0));
+  setTimeout(startProgram, 100);
 })();

@@ -146,8 +146,8 @@ constexpr std::array<std::string_view, kHelpRecordCount> kWording = {
 
 // The page's own wording of the records that speak of the desktop, the
 // command line and the file the export writes: in a browser the address
-// carries the colours, the line below the picture names the keys, and the
-// export is a download. Each replaces its record one for one, so the text
+// carries the colours, the line below the picture names the keys and the
+// keyboard's way to the page's controls, and the export is a download. Each replaces its record one for one, so the text
 // keeps its line count and its titles stay on their lines.
 struct PageRecord {
   int record;
@@ -155,8 +155,8 @@ struct PageRecord {
 };
 constexpr std::array<PageRecord, 10> kPageWording = {{
     {4, "by another method before you rely on it.  This page runs orbivex in the"},
-    {5, "browser and needs a keyboard; the line below the picture names the keys."},
-    {6, "It draws its picture as a VGA display would: 640 x 480 pixels"},
+    {5, "browser; the line below the picture names the keys.  Tab on the keyboard"},
+    {6, "goes to the page's controls and Esc back.  It draws 640 x 480 pixels"},
     {10, "F10 and F12 count down.  Two numbers from 0 to 15 in the page's address"},
     {11, "give the starting background and bar colours: \"?bg=12&bar=3\".  Alt+X ends the"},
     {99, "Press W while this help is shown and the page offers all of its pages as"},

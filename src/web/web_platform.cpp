@@ -278,12 +278,21 @@ class WebPlatform final : public Platform,
     ++events_;
     jsReportKeys(static_cast<double>(events_), static_cast<double>(seen_));
     if (wakeOnKey_) jsWake();
-    // Browser shortcuts with Ctrl or Cmd stay the browser's, but for the
-    // function keys (Ctrl+F5 would reload the page); every other key is the
-    // program's, so F1, F5, Backspace, Tab and Alt+letters do nothing else.
-    const bool functionKey = u >= pckeys::usage::kF1 && u <= pckeys::usage::kF12;
-    const bool browserShortcut = (e.ctrlKey || e.metaKey) && !e.altKey && !functionKey;
-    return !browserShortcut;
+    return !leftToTheBrowser(e, u);
+  }
+
+  // The keys the calculator has no use for stay the browser's as well: the
+  // shortcuts with Ctrl or Cmd, but for the function keys (Ctrl+F5 would
+  // reload the page), and Alt with a letter or digit, but for Alt+X (Alt+D
+  // is the way to the address bar). The program sees them all the same:
+  // in the help any key closes it. Every other key is the program's, so
+  // F1, F5 and Backspace do nothing else; Tab the page keeps for itself.
+  static bool leftToTheBrowser(const EmscriptenKeyboardEvent& e, int u) {
+    namespace k = pckeys::usage;
+    const bool functionKey = u >= k::kF1 && u <= k::kF12;
+    if ((e.ctrlKey || e.metaKey) && !e.altKey) return !functionKey;
+    const bool letterOrDigit = u >= k::kA && u <= k::k0;
+    return e.altKey && !e.ctrlKey && !e.metaKey && letterOrDigit && u != k::kA + ('x' - 'a');
   }
 
   double startMillis_;

@@ -124,7 +124,7 @@ describe('the page', () => {
       });
       // Each key on the main screen; Esc leaves the Doppler screen, and the
       // help viewer is closed by the next key.
-      const keys = ['<F1>', '<F2>', '<F5>', '<Esc>', '<F11>', '<F12>', '<BS>', '<Tab>', '<A-f>', '<A-d>', '<A-x>'];
+      const keys = ['<F1>', '<F2>', '<F5>', '<Esc>', '<F11>', '<F12>', '<BS>', '<A-x>'];
       for (const key of keys) {
         await h.press(page, h.parseScript(key)[0]);
         await h.settle(page);
@@ -134,7 +134,7 @@ describe('the page', () => {
         assert.ok(prevented, `${code} reached the browser: ${JSON.stringify(reached)}`);
       }
       const codes = reached.filter(([code]) => !code.startsWith('Alt')).map(([code]) => code);
-      assert.deepEqual(codes, ['F1', 'F2', 'F5', 'Escape', 'F11', 'F12', 'Backspace', 'Tab', 'KeyF', 'KeyD', 'KeyX']);
+      assert.deepEqual(codes, ['F1', 'F2', 'F5', 'Escape', 'F11', 'F12', 'Backspace', 'KeyX']);
       assert.equal(await page.evaluate(() => window.__sameDocument), true, 'F5 reloaded the page');
     });
     await withPage('', async (page) => {
@@ -147,6 +147,65 @@ describe('the page', () => {
       await page.keyboard.up('Control');
       const reached = await page.evaluate(() => window.__reached.filter(([code]) => code === 'KeyC'));
       assert.deepEqual(reached, [['KeyC', false]], 'Ctrl+C is the browser\'s');
+    });
+  });
+
+  test('keys the calculator has no use for stay the browser\'s; the program still sees them', async () => {
+    await withPage('', async (page) => {
+      await page.evaluate(() => {
+        window.__reached = [];
+        window.addEventListener('keydown', (e) => window.__reached.push([e.code, e.altKey, e.defaultPrevented]));
+      });
+      // Alt+D (the address bar) and Alt+F (the menu) are the browser's;
+      // F6, F7 and F8 are the calculator's (they do nothing in the browser).
+      const before = await page.evaluate(() => Module.orbivexStatus.events);
+      for (const key of ['<A-d>', '<A-f>']) {
+        await h.press(page, h.parseScript(key)[0]);
+        await h.settle(page);
+      }
+      const seen = await page.evaluate(() => Module.orbivexStatus.events);
+      assert.ok(seen - before >= 4, `the program saw ${seen - before} key events of two Alt keys`);
+      for (const action of h.parseScript('<F6><F7><F8>')) await h.press(page, action);
+      await h.settle(page);
+      const reached = await page.evaluate(() => window.__reached.filter(([code]) => !code.startsWith('Alt')));
+      assert.deepEqual(reached, [['KeyD', true, false], ['KeyF', true, false],
+                                 ['F6', false, true], ['F7', false, true], ['F8', false, true]]);
+    });
+  });
+
+  test('Tab leaves the picture for the controls without reaching the program; Esc and Shift+Tab go back', async () => {
+    await withPage('', async (page) => {
+      const focused = () => page.evaluate(() => document.activeElement && document.activeElement.id);
+      const events = () => page.evaluate(() => Module.orbivexStatus.events);
+      assert.equal(await focused(), 'canvas');
+      const before = await events();
+      await page.keyboard.press('Tab');
+      assert.equal(await focused(), 'defaults', 'Tab from the picture');
+      assert.equal(await events(), before, 'the program saw the Tab');
+      // On through the controls: Place, UTC, Moon now.
+      const route = [];
+      for (let i = 0; i < 3; ++i) {
+        await page.keyboard.press('Tab');
+        route.push(await focused());
+      }
+      assert.deepEqual(route, ['moon-place', 'moon-time', 'moon-now']);
+      await page.keyboard.press('Escape');
+      assert.equal(await focused(), 'canvas', 'Esc in a control');
+      assert.equal(await events(), before, 'the program saw the Esc of a control');
+      await page.keyboard.press('Tab');
+      await page.keyboard.down('Shift');
+      await page.keyboard.press('Tab');
+      await page.keyboard.up('Shift');
+      assert.equal(await focused(), 'canvas', 'Shift+Tab from the first control');
+      // The calculator's keys work again at once.
+      await h.typeScript(page, 'F<Home>144   <Enter>');
+      const native = h.runNative('F<Home>144   <Enter>');
+      const {rgb, matched} = await h.canvasMatching(page, native.rgb);
+      assert.ok(matched, h.pictureMismatch('AfterTheWayOut', native, rgb));
+      // The way out is written on the key line and in the page's help.
+      const line = await page.evaluate(() => document.getElementById('keys').textContent.replace(/\s+/g, ' '));
+      assert.match(line, /Tab leaves the picture for the controls, Esc in them goes back/);
+      assert.match(h.runNative('<F1>').text.slice(0, 9).join(' '), /Tab on the keyboard\s+goes to the page's controls and Esc back/);
     });
   });
 
@@ -212,6 +271,44 @@ describe('the page', () => {
                          `${width}x${height} at ${ratio}: device pixels`);
         assert.equal(shown.rendering, 'pixelated');
         assert.ok(shown.bottom <= shown.inner, `${width}x${height}: the picture runs off the window`);
+      } finally {
+        await page.close();
+      }
+    }
+  });
+
+  test('steady: nothing on the page moves while it loads, on a desktop and on a phone', async () => {
+    for (const viewport of [{width: 1366, height: 1024}, {width: 360, height: 640, deviceScaleFactor: 2, isMobile: true,
+                                                          hasTouch: true}]) {
+      const page = await env.browser.newPage();
+      try {
+        await page.evaluateOnNewDocument(() => {
+          window.__shifts = [];
+          new PerformanceObserver((list) => {
+            for (const e of list.getEntries()) window.__shifts.push(e.value);
+          }).observe({type: 'layout-shift', buffered: true});
+          // Where the canvas is when the program draws its first picture.
+          const put = CanvasRenderingContext2D.prototype.putImageData;
+          CanvasRenderingContext2D.prototype.putImageData = function () {
+            if (!window.__firstBox) window.__firstBox = JSON.stringify(this.canvas.getBoundingClientRect());
+            return put.apply(this, arguments);
+          };
+        });
+        await page.setViewport(viewport);
+        await page.goto(env.site.url);
+        await page.waitForFunction(() => window.Module && Module.orbivexStatus && Module.orbivexStatus.frames >= 1);
+        await new Promise((r) => setTimeout(r, 500));
+        const shown = await page.evaluate(() => ({
+          shift: window.__shifts.reduce((a, b) => a + b, 0),
+          first: window.__firstBox,
+          now: JSON.stringify(document.getElementById('canvas').getBoundingClientRect()),
+          description: document.querySelector('meta[name="description"]').content.length,
+          ephemeris: typeof Astronomy,
+        }));
+        assert.ok(shown.shift <= 0.01, `${viewport.width}x${viewport.height}: layout shift ${shown.shift}`);
+        assert.equal(shown.first, shown.now, 'the canvas moved after the first picture');
+        assert.ok(shown.description > 50, 'a description for search engines');
+        assert.equal(shown.ephemeris, 'undefined', 'the Moon\'s ephemeris loaded before the Moon was asked for');
       } finally {
         await page.close();
       }

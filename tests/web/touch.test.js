@@ -160,10 +160,11 @@ describe('the page on a phone', () => {
     }
   });
 
-  // width, height: the viewport; the picture fills the width in portrait
-  // and the height beside the pad in landscape, in whole device pixels.
-  for (const [what, viewport, portrait] of [['portrait', PHONE, true], ['landscape', PHONE_LANDSCAPE, false]]) {
-    test(`${what}: the picture fills the room in whole device pixels, ${portrait ? 'with' : 'without'} the turn line`, async () => {
+  // The picture at 1.5 device pixels a pixel in portrait, under it the pad
+  // and above it the line suggesting to turn the device: sideways the pad
+  // goes beside a picture at 2.
+  for (const [what, viewport, portrait, scale] of [['portrait', PHONE, true, 1.5], ['landscape', PHONE_LANDSCAPE, false, 2]]) {
+    test(`${what}: the picture at ${scale} device px a pixel, ${portrait ? 'with' : 'without'} the turn line`, async () => {
       const page = await openPhone(env, viewport);
       try {
         const shown = await page.evaluate(() => {
@@ -173,7 +174,9 @@ describe('the page on a phone', () => {
           return {ratio, canvas: [c.left, c.top, c.width, c.height].map((v) => v * ratio),
                   pad: [pad.left, pad.top, pad.right, pad.bottom], turn: !document.getElementById('turn').hidden,
                   width: document.documentElement.clientWidth, height: innerHeight,
-                  rendering: getComputedStyle(document.getElementById('canvas')).imageRendering};
+                  rendering: getComputedStyle(document.getElementById('canvas')).imageRendering,
+                  keys: [...document.querySelectorAll('#pad button, #keys button, #keys input')].filter((b) => !b.hidden)
+                      .map((b) => b.getBoundingClientRect().height)};
         });
         for (const v of shown.canvas) {
           assert.ok(Math.abs(v - Math.round(v)) < 1e-3, `canvas edge off the device pixels: ${shown.canvas}`);
@@ -181,14 +184,12 @@ describe('the page on a phone', () => {
         assert.equal(shown.rendering, 'pixelated');
         assert.equal(shown.turn, portrait, 'the line suggesting to turn the device');
         const [x, y, w, hgt] = shown.canvas.map(Math.round);
-        assert.ok(Math.abs(w / 640 - hgt / 480) < 0.01, `aspect kept: ${w}x${hgt}`);
-        // Readable: a 16-pixel cell at least 9 CSS pixels tall.
-        assert.ok((hgt / 30) / shown.ratio >= 9, `cells ${(hgt / 30 / shown.ratio).toFixed(1)} CSS px tall`);
+        assert.deepEqual([w, hgt], [640 * scale, 480 * scale], 'the picture in device pixels');
         assert.ok(x >= 0 && x + w <= shown.width * shown.ratio, 'the picture stays in the width');
+        assert.ok(Math.min(...shown.keys) >= 44, `controls ${Math.min(...shown.keys)} CSS px tall`);
         if (portrait) {
-          // All the width but the margins and the border.
-          assert.ok(w >= 0.9 * shown.width * shown.ratio, `canvas ${w} of ${shown.width * shown.ratio} device px`);
           assert.ok(shown.pad[1] >= (y + hgt) / shown.ratio, 'the pad is under the picture');
+          assert.ok(shown.pad[3] <= shown.height, 'the pad is in view');
         } else {
           assert.ok(y + hgt <= shown.height * shown.ratio, 'the picture stays in the height');
           assert.ok(shown.pad[0] >= (x + w) / shown.ratio, 'the pad is beside the picture');
@@ -199,6 +200,108 @@ describe('the page on a phone', () => {
       }
     });
   }
+
+  test('at 320 CSS px every label fits its key', async () => {
+    const page = await openPhone(env, {width: 320, height: 568, deviceScaleFactor: 2, isMobile: true, hasTouch: true});
+    try {
+      const over = await page.evaluate(() => [...document.querySelectorAll('#pad button')]
+          .filter((b) => b.scrollWidth > b.clientWidth || b.scrollHeight > b.clientHeight).map((b) => b.textContent));
+      assert.deepEqual(over, [], 'labels running over their keys');
+    } finally {
+      await page.close();
+    }
+  });
+
+  test('focus goes back to the picture after every pad key and the keyboard button, and a typed key works', async () => {
+    const page = await openPhone(env, PHONE);
+    try {
+      const focused = () => page.evaluate(() => document.activeElement && document.activeElement.id);
+      await page.tap('#pad-keyboard');
+      assert.equal(await focused(), 'pad-input', 'the keyboard button brings up the device\'s keyboard');
+      await page.tap('#pad-keyboard');
+      assert.equal(await focused(), 'canvas', 'the keyboard button again puts it away');
+      await page.tap('#pad [data-key="F9"]');
+      assert.equal(await focused(), 'canvas', 'after a pad key');
+      // A hardware key reaches the program at once.
+      await h.typeScript(page, '<F9>');
+      const native = h.runNative('<F9><F9>');
+      const {rgb, matched} = await h.canvasMatching(page, native.rgb);
+      assert.ok(matched, h.pictureMismatch('PadThenKeyboard', native, rgb));
+    } finally {
+      await page.close();
+    }
+  });
+
+  test('predictive text: each character goes on as it is composed, a taken-back one as a Backspace', async () => {
+    const page = await openPhone(env, PHONE);
+    try {
+      await page.tap('#pad [data-key="F5"]');
+      await h.settle(page);
+      await page.tap('#pad [data-key="Home"]');
+      await h.settle(page);
+      await page.tap('#pad-keyboard');
+      // What a keyboard with predictive text does: the word grows as a
+      // composition, one character taken back, then the word is taken.
+      for (const text of ['1', '12', '125', '12', '123']) {
+        await page.orbivexCdp.send('Input.imeSetComposition', {text, selectionStart: text.length, selectionEnd: text.length});
+        await h.settle(page);
+      }
+      const midway = await page.evaluate(() => Module.orbivexStatus.events);
+      assert.ok(midway > 0);
+      await page.orbivexCdp.send('Input.insertText', {text: '123'});
+      await h.settle(page);
+      await page.tap('#pad [data-key="Enter"]');
+      await h.settle(page);
+      const native = h.runNative('<F5><Home>125<BS>3<Enter>');
+      const {rgb, matched} = await h.canvasMatching(page, native.rgb);
+      assert.ok(matched, h.pictureMismatch('Composed', native, rgb));
+    } finally {
+      await page.close();
+    }
+  });
+
+  test('sideways with the device\'s keyboard up, the whole picture stays in the part the keyboard leaves', async () => {
+    const page = await openPhone(env, {width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true});
+    try {
+      await page.tap('#pad-keyboard');
+      // A device's keyboard over the lower part of the screen: the visual
+      // viewport shrinks to the part above it (the layout viewport does not).
+      await page.evaluate(() => {
+        Object.defineProperty(window.visualViewport, 'height', {get: () => 170, configurable: true});
+        window.visualViewport.dispatchEvent(new Event('resize'));
+      });
+      await page.orbivexCdp.send('Input.insertText', {text: 'F'});
+      await h.settle(page);
+      const shown = await page.evaluate(() => {
+        const c = document.getElementById('canvas').getBoundingClientRect();
+        return {top: c.top, bottom: c.bottom, focused: document.activeElement.id, scale: window.orbivexLayout.last().scale};
+      });
+      assert.equal(shown.focused, 'pad-input', 'the device\'s keyboard stays up');
+      assert.equal(shown.scale, 1);
+      assert.ok(shown.top >= 0 && shown.bottom <= 170, `the picture from ${shown.top} to ${shown.bottom} CSS px`);
+      const native = h.runNative('F');
+      const {rgb, matched} = await h.canvasMatching(page, native.rgb);
+      assert.ok(matched, h.pictureMismatch('KeyboardUp', native, rgb));
+    } finally {
+      await page.close();
+    }
+  });
+
+  test('on the exit screen the pad\'s Enter starts again', async () => {
+    const page = await openPhone(env, PHONE);
+    try {
+      await page.tap('#pad [data-key="A-x"]');
+      await page.waitForFunction(() => Module.orbivexStatus.ended === true);
+      const top = await page.evaluate(() => document.getElementById('canvas').getBoundingClientRect().top);
+      assert.equal(await page.evaluate(() => scrollY), 0, 'focusing Start again scrolled the page');
+      assert.ok(top >= 0, 'the picture stays in view');
+      await Promise.all([page.waitForNavigation(), page.tap('#pad [data-key="Enter"]')]);
+      await page.waitForFunction(() => window.Module && Module.orbivexStatus && Module.orbivexStatus.frames >= 1);
+      assert.equal(await page.evaluate(() => Module.orbivexStatus.ended === true), false);
+    } finally {
+      await page.close();
+    }
+  });
 
   test('a touch before any key brings the pad on a fine pointer; after a key it does not', async () => {
     for (const [keyFirst, padExpected] of [[false, true], [true, false]]) {
