@@ -135,6 +135,12 @@
   // direction at the ELP/MPP02 distance) and the apparent sidereal angle of
   // Greenwich in degrees.
   function moonTrack(first, stepDays, count) {
+    if (typeof Astronomy === 'undefined' || typeof OrbivexElpMoon === 'undefined') {
+      // F6 came before the ephemeris was there (it loads when a DX place
+      // is given): it is on its way now.
+      loadEphemeris().catch(() => {});
+      throw new Error('the Moon ephemeris is still loading; press F6 again');
+    }
     const nodes = new Float64Array(4 * count);
     for (let i = 0; i < count; ++i) {
       const t = Astronomy.MakeTime(first + i * stepDays - julianDayOfJ2000);
@@ -159,6 +165,12 @@
     } catch (e) {
       // No storage: the DX place is typed afresh each visit.
     }
+    // A DX place is a sign the schedule will be asked for: its ephemeris
+    // is loaded then, before F6 needs it.
+    if (dx.value.trim()) loadEphemeris().catch(() => {});
+    dx.addEventListener('input', () => {
+      if (dx.value.trim()) loadEphemeris().catch(() => {});
+    });
     dx.addEventListener('change', () => {
       try {
         window.localStorage.setItem(dxKey, dx.value.trim().slice(0, longestText));

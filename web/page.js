@@ -65,7 +65,7 @@
   // The keyboard's way out of the picture: the calculator has no use for
   // Tab, so Tab and Shift+Tab never reach it and move the focus as the
   // browser moves it, to the controls under the picture (Start from
-  // defaults, Place, UTC, Moon now); Esc in any of them brings it back.
+  // defaults, Place, DX, UTC, Moon now); Esc in any of them brings it back.
   // Once the calculator has ended, Enter or Esc starts it again and D from
   // the defaults, typed or from the key pad.
   const controls = (target) => target instanceof Element && target !== canvas && target.closest('#stage') &&

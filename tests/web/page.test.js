@@ -182,13 +182,13 @@ describe('the page', () => {
       await page.keyboard.press('Tab');
       assert.equal(await focused(), 'defaults', 'Tab from the picture');
       assert.equal(await events(), before, 'the program saw the Tab');
-      // On through the controls: Place, UTC, Moon now.
+      // On through the controls: Place, DX, UTC, Moon now.
       const route = [];
-      for (let i = 0; i < 3; ++i) {
+      for (let i = 0; i < 4; ++i) {
         await page.keyboard.press('Tab');
         route.push(await focused());
       }
-      assert.deepEqual(route, ['moon-place', 'moon-time', 'moon-now']);
+      assert.deepEqual(route, ['moon-place', 'moon-dx', 'moon-time', 'moon-now']);
       await page.keyboard.press('Escape');
       assert.equal(await focused(), 'canvas', 'Esc in a control');
       assert.equal(await events(), before, 'the program saw the Esc of a control');

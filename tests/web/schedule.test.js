@@ -22,8 +22,11 @@ async function fillBoxes(page, place, dx, time) {
     document.getElementById('moon-place').value = p;
     document.getElementById('moon-dx').value = d;
     document.getElementById('moon-time').value = t;
+    // As typing a DX place does, which brings the ephemeris in.
+    document.getElementById('moon-dx').dispatchEvent(new Event('input'));
     Module.canvas.focus();
   }, place, dx, time);
+  if (dx) await page.waitForFunction(() => typeof Astronomy !== 'undefined' && typeof OrbivexElpMoon !== 'undefined');
 }
 
 describe('the EME schedule in the page', () => {
@@ -62,6 +65,30 @@ describe('the EME schedule in the page', () => {
         assert.match(shown, new RegExp(`^Schedule not shown: ${what}: \\S`), `${place} ${dx} ${time}: ${shown}`);
         assert.ok((await h.canvasMatching(page, start)).matched, `${place} ${dx} ${time}: the picture stays`);
       }
+    } finally {
+      await page.close();
+    }
+  });
+
+  test('F6 before the ephemeris has loaded says so, and the next F6 shows the schedule', async () => {
+    const page = await h.openCalculator(env.browser, env.site);
+    try {
+      const start = await h.canvasRgb(page);
+      // The boxes filled as a script would, with no typing to load the ephemeris.
+      await page.evaluate((p, d, t) => {
+        document.getElementById('moon-place').value = p;
+        document.getElementById('moon-dx').value = d;
+        document.getElementById('moon-time').value = t;
+        Module.canvas.focus();
+      }, HOME, DX, AT);
+      assert.equal(await page.evaluate(() => typeof Astronomy), 'undefined', 'the ephemeris is not there yet');
+      await h.typeScript(page, '<F6>');
+      const shown = await page.evaluate(() => document.getElementById('moon-notes').innerText.trim());
+      assert.match(shown, /still loading; press F6 again/);
+      assert.ok((await h.canvasMatching(page, start)).matched, 'the picture stays');
+      await page.waitForFunction(() => typeof Astronomy !== 'undefined' && typeof OrbivexElpMoon !== 'undefined');
+      await h.typeScript(page, '<F6>');
+      assert.equal((await h.canvasMatching(page, start)).matched, false, 'the schedule is shown');
     } finally {
       await page.close();
     }
