@@ -11,22 +11,6 @@
 
 namespace orbivex {
 
-std::string exactNumberText(double value) {
-  char text[40];
-#if defined(__cpp_lib_to_chars)
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, result.ptr);
-#else
-  // A standard library without floating-point to_chars (the browser
-  // build's): the fewest significant digits that read back to the value,
-  // which is what to_chars gives.
-  for (int digits = 1;; ++digits) {
-    std::snprintf(text, sizeof text, "%.*g", digits, value);
-    if (digits >= 17 || std::strtod(text, nullptr) == value) return text;
-  }
-#endif
-}
-
 namespace {
 
 std::optional<InputRefusal> applyOne(FieldState& fields, CalcState& calc, FaultMonitor& monitor,

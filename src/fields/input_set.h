@@ -12,6 +12,7 @@
 #include "calc/calc_state.h"
 #include "calc/fault_check.h"
 #include "calc/field_values.h"
+#include "fields/exact_number.h"
 #include "fields/field_table.h"
 
 namespace orbivex {
@@ -49,9 +50,5 @@ std::optional<InputRefusal> applyInputs(FieldState& fields, CalcState& calc, Fau
 // and returns what applyInputs returns; `state` receives that state. Throws
 // ArithmeticFault as the steps do.
 std::optional<InputRefusal> checkInputs(const InputSet& inputs, FieldState& state);
-
-// The number text of a value, exactly as stored: the shortest text that
-// reads back to the same 64-bit value.
-std::string exactNumberText(double value);
 
 }  // namespace orbivex

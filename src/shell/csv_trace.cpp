@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "fields/exact_number.h"
 #include "fields/field_names.h"
 #include "posix/posix_files.h"
 
@@ -15,13 +16,7 @@ namespace orbivex {
 
 namespace {
 
-void appendNumber(std::string& out, double v) {
-  // The shortest text that reads back to the same double: 24 characters
-  // hold any of them.
-  char text[32];
-  const std::to_chars_result r = std::to_chars(text, text + sizeof text, v);
-  out.append(text, r.ptr);
-}
+void appendNumber(std::string& out, double v) { out += exactNumberText(v); }
 
 std::string_view eventName(Recalculation event) {
   switch (event) {
