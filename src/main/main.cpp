@@ -168,7 +168,8 @@ bool saveStation(const orbivex::Options& options, const orbivex::LoadedStation& 
   run.fromFile = fromFile;
   run.atFirstKey = calculator.fieldsAtFirstKey();
   run.atEnd = calculator.fields();
-  run.typed = calculator.typedOrder();
+  run.calcAtEnd = calculator.calc();
+  run.userStoredInput = calculator.userStoredInput();
   std::string text;
   std::string error;
   const std::string name = escapedText(options.station, kShownPathLength);

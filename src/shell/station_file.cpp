@@ -2,6 +2,8 @@
 #include "shell/station_file.h"
 
 #include <cmath>
+#include <cstring>
+#include <utility>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -19,25 +21,6 @@ using Json = nlohmann::json;
 bool isStationInput(FieldId f) {
   return (f >= field::kFirstMainInput && f <= field::kLastMainInput) ||
          (f >= field::kFirstDopplerInput && f <= field::kLastDopplerInput);
-}
-
-// The member of a pair the station writes when nobody chose one: the one
-// the program itself keeps the other from. Every drawing of the main screen
-// derives the antenna sizes from the gains, so a saved gain loads back to
-// the very state it came from.
-bool defaultMember(FieldId f) {
-  using namespace field;
-  switch (f) {
-    case kStage1NoiseTemp:
-    case kStage2NoiseTemp:
-    case kStage3NoiseTemp:
-    case kPowerDbm:
-    case kRxSize:
-    case kTxSize:
-      return false;
-    default:
-      return true;
-  }
 }
 
 std::string keyText(const std::string& key) { return "key " + quotedText(key); }
@@ -199,7 +182,10 @@ std::optional<StationDocument> parseChecked(const std::string& text, std::string
       return std::nullopt;
     }
     const FieldId pair = pairedField(*f);
-    if (pair != 0 && given.count(pair) != 0) {
+    // An antenna of type other keeps its sizes beside its gains (for a
+    // change back to a dish or Yagi): both members are then its own.
+    const bool antenna = *f >= field::kRxGain && *f <= field::kTxSize;
+    if (pair != 0 && given.count(pair) != 0 && !antenna) {
       error = keyText(key) + ": \"" + std::string(fieldName(pair).name) + "\" is given too; give one of the two";
       return std::nullopt;
     }
@@ -211,46 +197,20 @@ std::optional<StationDocument> parseChecked(const std::string& text, std::string
     given.insert(*f);
     doc.inputs.values.push_back({*f, value});
   }
+  if (doc.inputs.antennaType != AntennaType::Other)
+    for (const FieldId gain : {field::kRxGain, field::kTxGain})
+      if (given.count(gain) != 0 && given.count(pairedField(gain)) != 0) {
+        error = keyText(std::string(fieldName(pairedField(gain)).name)) + ": \"" +
+                std::string(fieldName(gain).name) +
+                "\" is given too; give one of the two (both only for antennaType \"other\")";
+        return std::nullopt;
+      }
   return doc;
-}
-
-// One station's text: the member of each pair `written` picks, each value
-// as `valueOf` gives it.
-template <typename Written, typename ValueOf>
-std::string writeStation(AntennaType type, const std::optional<std::string>& notes, Written written,
-                         ValueOf valueOf) {
-  // Written by hand rather than by the JSON library so that the keys keep
-  // their screen order.
-  std::string out = "{\n  \"format\": \"" + std::string(kStationFormat) + "\",\n";
-  out += "  \"antennaType\": \"" + std::string(antennaTypeName(type)) + "\"";
-  if (notes) out += ",\n  \"notes\": " + Json(*notes).dump(-1, ' ', false, Json::error_handler_t::replace);
-  for (FieldId f = field::kFirstField; f <= field::kLastField; ++f) {
-    if (!isStationInput(f)) continue;
-    const FieldId pair = pairedField(f);
-    if (pair != 0 && pair < f) continue;  // the pair was written at its first member
-    const FieldId m = pair == 0 ? f : written(f, pair);
-    out += ",\n  \"" + std::string(fieldName(m).name) + "\": " + exactNumberText(valueOf(m));
-  }
-  out += "\n}\n";
-  return out;
 }
 
 double at(const FieldState& s, FieldId f) { return s.fieldValues[static_cast<std::size_t>(f)]; }
 
-// The value the file gave `f`, if it gave one.
-std::optional<double> fileValue(const StationRun& run, FieldId f) {
-  if (run.file == nullptr) return std::nullopt;
-  for (const InputValue& v : run.file->inputs.values)
-    if (v.field == f) return v.value;
-  return std::nullopt;
-}
-
-// The antenna's gain and size follow the frequency and the antenna type
-// without being typed.
-bool followsOtherInputs(FieldId f) {
-  using namespace field;
-  return f == kRxGain || f == kTxGain || f == kRxSize || f == kTxSize;
-}
+bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 }  // namespace
 
@@ -273,40 +233,39 @@ std::optional<InputSet> parseStation(const std::string& text, std::string& error
   return std::move(doc->inputs);
 }
 
-std::string stationText(const FieldState& fields) {
-  return writeStation(
-      fields.antennaType, std::nullopt, [](FieldId a, FieldId b) { return defaultMember(a) ? a : b; },
-      [&](FieldId f) { return at(fields, f); });
+std::string stationText(const FieldState& fields, const CalcState& calc, const std::optional<std::string>& notes) {
+  // Written by hand rather than by the JSON library so that the members keep
+  // their screen order: the format, the antenna type, the texts of the
+  // user's own, then the inputs.
+  std::string out = "{\n  \"format\": \"" + std::string(kStationFormat) + "\",\n";
+  out += "  \"antennaType\": \"" + std::string(antennaTypeName(fields.antennaType)) + "\"";
+  const std::pair<const char*, const std::optional<std::string>*> texts[] = {{"notes", &notes}};
+  for (const auto& [name, text] : texts)
+    if (*text)
+      out += ",\n  \"" + std::string(name) + "\": " + Json(**text).dump(-1, ' ', false, Json::error_handler_t::replace);
+  for (const FieldId f : storedMembers(fields, calc))
+    out += ",\n  \"" + std::string(fieldName(f).name) + "\": " + exactNumberText(at(fields, f));
+  out += "\n}\n";
+  return out;
 }
 
 bool stationChangedByUser(const StationRun& run) {
+  if (!run.userStoredInput) return false;
   if (run.atEnd.antennaType != run.atFirstKey.antennaType) return true;
   for (FieldId f = field::kFirstField; f <= field::kLastField; ++f)
-    if (isStationInput(f) && run.typed[static_cast<std::size_t>(f)] != 0 && at(run.atEnd, f) != at(run.fromFile, f))
-      return true;
+    if (isStationInput(f) && !sameBits(at(run.atEnd, f), at(run.atFirstKey, f))) return true;
   return false;
 }
 
 std::string stationTextAfterRun(const StationRun& run) {
-  const auto typed = [&](FieldId f) { return run.typed[static_cast<std::size_t>(f)]; };
-  // Typed beats loaded, and the later typing the earlier one.
-  const auto rank = [&](FieldId f) -> std::uint64_t { return typed(f) != 0 ? typed(f) + 1 : fileValue(run, f) ? 1 : 0; };
-  const auto written = [&](FieldId a, FieldId b) {
-    if (rank(a) != rank(b)) return rank(a) > rank(b) ? a : b;
-    // A file people edit keeps the dish or Yagi the screen shows: a size
-    // stays a size when the frequency in the file is changed, as it does
-    // when the frequency is typed.
-    if (followsOtherInputs(a) && run.atEnd.antennaType != AntennaType::Other) return a >= field::kRxSize ? a : b;
-    return defaultMember(a) ? a : b;
-  };
-  const auto valueOf = [&](FieldId f) {
-    const FieldId pair = pairedField(f);
-    const bool touched = typed(f) != 0 || (pair != 0 && typed(pair) != 0);
-    if (touched) return at(run.atEnd, f);
-    if (followsOtherInputs(f) && at(run.atEnd, f) != at(run.atFirstKey, f)) return at(run.atEnd, f);
-    return fileValue(run, f).value_or(at(run.fromFile, f));
-  };
-  return writeStation(run.atEnd.antennaType, run.file ? run.file->notes : std::nullopt, written, valueOf);
+  FieldState written = run.atEnd;
+  // What --moon filled in is the Moon of that run, not the station's: a
+  // Moon input nobody changed keeps the file's value.
+  for (const FieldId f : {field::kMoonDistance, field::kLatitude, field::kDeclination, field::kHourAngle,
+                          field::kMonthDay})
+    if (sameBits(at(run.atEnd, f), at(run.atFirstKey, f)))
+      written.fieldValues[static_cast<std::size_t>(f)] = at(run.fromFile, f);
+  return stationText(written, run.calcAtEnd, run.file ? run.file->notes : std::nullopt);
 }
 
 }  // namespace orbivex
