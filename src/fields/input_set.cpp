@@ -7,6 +7,7 @@
 
 #include "calc/antenna.h"
 #include "calc/cascade.h"
+#include "calc/link.h"
 #include "fields/commit.h"
 #include "fields/field_names.h"
 #include "fields/number_text.h"
@@ -84,8 +85,14 @@ bool takenOnLoading(const FieldState& s, FieldId f) {
 }  // namespace
 
 bool keyboardCanHold(const FieldState& fields, FieldId f, double value) {
-  if ((!isSize(f) && !isGain(f)) || !std::isfinite(value)) return false;
   const FieldValues& fv = fields.fieldValues;
+  if (f == kPathDistance) {
+    // Raised to the far-field distance itself, which its limits text shows
+    // rounded to three decimals (below 100000 km), possibly upwards.
+    const EntryLimits shown = entryLimits(fields.limitsText[limits::kPathDistance], kLimitsNumberWidth);
+    return value >= farFieldDistance(fv, wavelengthFor(fv[kFrequency])) && value <= shown.maximum;
+  }
+  if ((!isSize(f) && !isGain(f)) || !std::isfinite(value)) return false;
   if (fields.antennaType == AntennaType::Other) {
     if (isSize(f)) return value > 0 && value <= 1000;
     const EntryLimits shown = entryLimits(fields.limitsText[at(limitsEntryFor(f))], kLimitsNumberWidth);
@@ -175,12 +182,15 @@ void firstPassArithmetic(FieldState& fields, CalcState& calc, FaultMonitor& moni
 std::optional<InputRefusal> applyInputs(FieldState& fields, CalcState& calc, FaultMonitor& monitor,
                                         const InputSet& inputs) {
   if (inputs.antennaType) applyAntennaType(fields, calc, monitor, *inputs.antennaType);
-  for (const InputValue& v : inputs.values)
-    if (v.field == kFrequency)
-      if (auto refused = applyOne(fields, calc, monitor, v)) return refused;
-  for (const InputValue& v : inputs.values)
-    if (v.field != kFrequency)
-      if (auto refused = applyOne(fields, calc, monitor, v)) return refused;
+  // The frequency first, then the rest in screen order, whatever order they
+  // came in: the antennas before the path distance their far field raises.
+  std::vector<InputValue> ordered = inputs.values;
+  std::stable_sort(ordered.begin(), ordered.end(), [](const InputValue& a, const InputValue& b) {
+    const auto rank = [](FieldId f) { return f == kFrequency ? 0 : f; };
+    return rank(a.field) < rank(b.field);
+  });
+  for (const InputValue& v : ordered)
+    if (auto refused = applyOne(fields, calc, monitor, v)) return refused;
   return std::nullopt;
 }
 

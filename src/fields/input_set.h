@@ -39,7 +39,7 @@ struct InputRefusal {
 };
 
 // Applies the antenna type, then the frequency, then the other values in
-// their order: each value is committed as an entry of it would be (the very
+// screen order (field by field, whatever their order in `inputs`): each value is committed as an entry of it would be (the very
 // value, no text in between) and followed by the recalculation a typed
 // entry brings, so limits that follow the frequency or the antenna type are
 // those in force. A value outside those limits is still taken when the
