@@ -155,8 +155,9 @@ std::string usageText() {
          "  -V, --version        print the version and exit\n"
          "\n"
          "Keys: F1 help, F2/F3/F4 dish/Yagi/other antenna, F5 Doppler, F9-F12 colours,\n"
-         "Alt+X end. Exit status: 0 normal end, 2 bad command line, 3 or 4 failed\n"
-         "start-up check, 200/205/207 floating-point error, 203 out of memory.\n";
+         "Alt+X end. Exit status: 0 normal end, 1 an output or the station not\n"
+         "written, 2 bad command line or station file, 3 or 4 failed start-up check,\n"
+         "200/205/207 floating-point error, 203 out of memory.\n";
 }
 
 }  // namespace orbivex

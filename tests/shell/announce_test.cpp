@@ -248,13 +248,15 @@ TEST(Announcements, AnnounceWritesOneLineASentence) {
 TEST(Announcements, AReaderThatGoesAwayEndsNothing) {
   Scratch s;
   // The reader takes one line and closes the pipe; the program types on,
-  // ends with Alt+X and saves the station.
+  // ends with Alt+X and saves the station, and says in one line that the
+  // announcements could not all be written (exit status 1).
   const std::string cmd = "set -o pipefail; " + std::string(ORBIVEX_BINARY) + " --headless --announce --station " +
-                          s.path("station.json") + " --keys 'F432   <Enter><F5><Esc><F1> <Esc><A-X>' | head -n 1 >" +
-                          s.path("heard.txt");
+                          s.path("station.json") + " --keys 'F432   <Enter><F5><Esc><F1> <Esc><A-X>' 2>" +
+                          s.path("errors.txt") + " | head -n 1 >" + s.path("heard.txt");
   const int raw = std::system(("bash -c \"" + cmd + "\"").c_str());
   ASSERT_TRUE(WIFEXITED(raw));
-  EXPECT_EQ(WEXITSTATUS(raw), 0);
+  EXPECT_EQ(WEXITSTATUS(raw), 1);
+  EXPECT_EQ(readAll(s.path("errors.txt")), "orbivex: cannot write the announcements to standard output: Broken pipe\n");
   EXPECT_EQ(readAll(s.path("heard.txt")).rfind("Main screen, ", 0), 0u);
   EXPECT_NE(readAll(s.path("station.json")).find("\"frequency\": 432"), std::string::npos);
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "calc/antenna.h"
@@ -197,17 +198,23 @@ TEST(StationProcess, ABadFileStopsTheProgramAndStaysAsItWas) {
   EXPECT_EQ(readAll(station), text);
 }
 
-TEST(StationProcess, ALinkIsReplacedAndItsTargetKept) {
+TEST(StationProcess, ALinkedStationIsSavedInItsTargetWhichKeepsItsMode) {
   Scratch s;
   const std::string target = s.path("shared.json");
-  const std::string original = "{\"format\": \"orbivex-station-1\", \"frequency\": 144}\n";
-  std::ofstream(target) << original;
+  std::ofstream(target) << "{\"format\": \"orbivex-station-1\", \"frequency\": 144}\n";
+  ASSERT_EQ(chmod(target.c_str(), 0600), 0);
   const std::string link = s.path("station.json");
   fs::create_symlink(target, link);
-  ASSERT_EQ(runBinary("--headless --station " + link + " --keys 'F432<Enter><A-x>'"), 0);
-  EXPECT_FALSE(fs::is_symlink(link)) << "the link itself was replaced";
-  EXPECT_NE(readAll(link).find("\"frequency\": 432"), std::string::npos);
-  EXPECT_EQ(readAll(target), original) << "the link's target is never written";
+  ASSERT_EQ(runBinary("--headless --station " + link + " --keys 'F432   <Enter><A-x>'"), 0);
+  EXPECT_TRUE(fs::is_symlink(link)) << "the link stays a link";
+  EXPECT_NE(readAll(target).find("\"frequency\": 432"), std::string::npos);
+  struct stat st {};
+  ASSERT_EQ(stat(target.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u) << "the target keeps its mode";
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(s.dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"shared.json", "station.json"})) << "no temporary file left";
 }
 
 TEST(StationProcess, AFolderThatCannotBeWrittenIsReportedAndNothingIsLost) {
