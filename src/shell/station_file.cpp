@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "shell/station_file.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 #include <set>
@@ -47,6 +50,9 @@ std::string scanBytes(const std::string& text) {
   int depth = 0;
   bool inString = false;
   bool escaped = false;
+  std::size_t stringStart = 0;
+  std::string lastString;  // the text of the last string, as written
+  std::string key;         // the key of the member being read
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (c == '\0') return "not JSON: a NUL byte at " + lineAndColumn(text, i);
@@ -55,12 +61,30 @@ std::string scanBytes(const std::string& text) {
         escaped = false;
       else if (c == '\\')
         escaped = true;
-      else if (c == '"')
+      else if (c == '"') {
         inString = false;
+        lastString = text.substr(stringStart, i - stringStart);
+      }
+      continue;
+    }
+    if (c == ':' && depth == 1) key = lastString;
+    if (c == '-' || (c >= '0' && c <= '9')) {
+      // A number no double holds is named with its key and place here,
+      // where both are known; the library would only say that it met one.
+      std::size_t end = i;
+      while (end < text.size() && std::strchr("+-.0123456789eE", text[end]) != nullptr) ++end;
+      const std::string number = text.substr(i, end - i);
+      errno = 0;
+      const double value = std::strtod(number.c_str(), nullptr);
+      if (std::isinf(value))
+        return (depth == 1 ? keyText(key) + ": a" : std::string("not a station: a")) +
+               " number too large for a double (at most about 1.8e308) at " + lineAndColumn(text, i);
+      i = end - 1;
       continue;
     }
     if (c == '"') {
       inString = true;
+      stringStart = i + 1;
     } else if (c == '[' || c == '{') {
       if (++depth > kStationNestingLimit)
         return "not a station: nested deeper than " + std::to_string(kStationNestingLimit) + " levels at " +
@@ -210,6 +234,30 @@ std::optional<StationDocument> parseChecked(const std::string& text, std::string
 
 double at(const FieldState& s, FieldId f) { return s.fieldValues[static_cast<std::size_t>(f)]; }
 
+// A text member as JSON. The library escapes the C0 controls; DEL and the C1
+// controls (U+0080 to U+009F, U+009B among them, which a terminal may take
+// for the start of a command) are escaped too, so that neither the file nor
+// the inputs shown after a failed save can steer a terminal.
+std::string jsonText(const std::string& text) {
+  const std::string dumped = Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+  std::string out;
+  for (std::size_t i = 0; i < dumped.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(dumped[i]);
+    const auto next = i + 1 < dumped.size() ? static_cast<unsigned char>(dumped[i + 1]) : 0;
+    char escape[8];
+    if (byte == 0x7f) {
+      out += "\\u007f";
+    } else if (byte == 0xc2 && next >= 0x80 && next <= 0x9f) {
+      std::snprintf(escape, sizeof escape, "\\u%04x", next);
+      out += escape;
+      ++i;
+    } else {
+      out += dumped[i];
+    }
+  }
+  return out;
+}
+
 bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 }  // namespace
@@ -242,7 +290,7 @@ std::string stationText(const FieldState& fields, const CalcState& calc, const s
   const std::pair<const char*, const std::optional<std::string>*> texts[] = {{"notes", &notes}};
   for (const auto& [name, text] : texts)
     if (*text)
-      out += ",\n  \"" + std::string(name) + "\": " + Json(**text).dump(-1, ' ', false, Json::error_handler_t::replace);
+      out += ",\n  \"" + std::string(name) + "\": " + jsonText(**text);
   for (const FieldId f : storedMembers(fields, calc))
     out += ",\n  \"" + std::string(fieldName(f).name) + "\": " + exactNumberText(at(fields, f));
   out += "\n}\n";
