@@ -291,8 +291,13 @@ std::string stationText(const FieldState& fields, const CalcState& calc, const s
   for (const auto& [name, text] : texts)
     if (*text)
       out += ",\n  \"" + std::string(name) + "\": " + jsonText(**text);
-  for (const FieldId f : storedMembers(fields, calc))
-    out += ",\n  \"" + std::string(fieldName(f).name) + "\": " + exactNumberText(at(fields, f));
+  for (const FieldId f : storedMembers(fields, calc)) {
+    std::string number = exactNumberText(at(fields, f));
+    // A typed "-0" is held as minus zero; JSON's "-0" reads as an integer,
+    // which has no sign for zero, "-0.0" as the double itself.
+    if (number == "-0") number = "-0.0";
+    out += ",\n  \"" + std::string(fieldName(f).name) + "\": " + number;
+  }
   out += "\n}\n";
   return out;
 }

@@ -90,6 +90,8 @@ TEST(StationFindings, WhatARunSavesLoadsBackToTheSameFigures) {
       {"F24048 <Enter>r17.09 <Enter>", ""},
       // The power untouched: 40 dBm, not 10 W read back as 40.0000011 dBm.
       {"A35    <Enter>", R"({"format":"orbivex-station-1","powerWatts":10})"},
+      // Minus zero, as typed.
+      {"P-0    <Enter>", ""},
       // A single character as the first entry.
       {"R5<Enter>", ""},
       {"h7<Enter>", kExample},

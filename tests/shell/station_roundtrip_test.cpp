@@ -8,17 +8,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <random>
 
-#include "calc/antenna.h"
-#include "calc/doppler.h"
-#include "fields/field_names.h"
 #include "headless/headless_platform.h"
 #include "shell/calculator.h"
 #include "shell/start_inputs.h"
 #include "shell/station_file.h"
 #include "station_scripts.h"
+#include "support/state_difference.h"
 
 namespace orbivex::testing {
 namespace {
@@ -34,28 +31,7 @@ struct KeyRun {
   Calculator calc{platform};
 };
 
-bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-// The fields of a state that differ from another's, by name. The transmit
-// beamwidth is a value of a dish only (for the others it is what the last
-// dish left, never shown), and the Doppler results are computed as the
-// Doppler screen opens: they are compared as it would compute them.
-std::string differences(const FieldState& a, const FieldState& b) {
-  std::string out;
-  if (a.antennaType != b.antennaType) out += " antennaType";
-  FieldValues va = a.fieldValues;
-  FieldValues vb = b.fieldValues;
-  computeDoppler(va, wavelengthFor(va[field::kFrequency]));
-  computeDoppler(vb, wavelengthFor(vb[field::kFrequency]));
-  for (FieldId f = field::kFirstField; f <= field::kLastField; ++f) {
-    if (f == field::kTxBeamwidth && a.antennaType != AntennaType::Dish) continue;
-    const auto i = static_cast<std::size_t>(f);
-    if (!sameBits(va[i], vb[i]))
-      out +=
-          " " + std::string(fieldName(f).name) + " (" + exactNumberText(va[i]) + " vs " + exactNumberText(vb[i]) + ")";
-  }
-  return out;
-}
+using test_support::stateDifferences;
 
 TEST(StationRoundTrip, EveryStateOfTenThousandKeyScriptsLoadsBackBitForBit) {
   std::mt19937_64 random(2222);
@@ -77,9 +53,9 @@ TEST(StationRoundTrip, EveryStateOfTenThousandKeyScriptsLoadsBackBitForBit) {
         "", *inputs,
         {std::to_string(first.calc.colours().bgColourIndex), std::to_string(first.calc.colours().barColourIndex)});
     ++runs;
-    const std::string diff = differences(first.calc.fields(), second.calc.fields());
+    const std::string diff = stateDifferences(first.calc.fields(), second.calc.fields());
     EXPECT_EQ(diff, "") << keys << "\n" << text;
-    EXPECT_EQ(differences(tried, second.calc.fields()), "") << "the dry run gives the state the start gives\n" << keys;
+    EXPECT_EQ(stateDifferences(tried, second.calc.fields()), "") << "the dry run gives the state the start gives\n" << keys;
     if (diff.empty()) ++identical;
     EXPECT_EQ(stationText(second.calc.fields(), second.calc.calc()), text) << "a second save writes the same\n" << keys;
     bool samePicture = true;
