@@ -194,7 +194,7 @@ std::optional<InputRefusal> applyInputs(FieldState& fields, CalcState& calc, Fau
   return std::nullopt;
 }
 
-std::optional<InputRefusal> checkInputs(const InputSet& inputs, FieldState& state) {
+std::optional<InputRefusal> checkInputs(const InputSet& inputs, FieldState& state, CalcState* calcOut) {
   state = FieldState{};
   CalcState calc;
   FaultMonitor monitor;
@@ -202,7 +202,10 @@ std::optional<InputRefusal> checkInputs(const InputSet& inputs, FieldState& stat
   firstPassArithmetic(state, calc, monitor);
   InputSet values = inputs;
   values.antennaType.reset();
-  return applyInputs(state, calc, monitor, values);
+  auto refused = applyInputs(state, calc, monitor, values);
+  if (!refused) computeResults(0, state, calc, monitor, kStage1Loss);  // as the start shows the values
+  if (calcOut != nullptr) *calcOut = calc;
+  return refused;
 }
 
 }  // namespace orbivex

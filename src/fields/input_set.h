@@ -77,8 +77,9 @@ void firstPassArithmetic(FieldState& fields, CalcState& calc, FaultMonitor& moni
 
 // Applies `inputs` to a state of their own, the one start-up begins from
 // (the antenna type, the first pass, then the values), and returns what
-// applyInputs returns; `state` receives that state. Throws ArithmeticFault
-// as the steps do.
-std::optional<InputRefusal> checkInputs(const InputSet& inputs, FieldState& state);
+// applyInputs returns; `state` receives that state, and `calc` when given
+// what the arithmetic keeps beside it. Throws ArithmeticFault as the steps
+// do.
+std::optional<InputRefusal> checkInputs(const InputSet& inputs, FieldState& state, CalcState* calc = nullptr);
 
 }  // namespace orbivex

@@ -26,12 +26,13 @@ using namespace orbivex;
 // key with no use in it.
 const std::vector<ScriptEvent>& keyTable() {
   static const std::vector<ScriptEvent> table = [] {
-    const char* names[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ".", "-", " ", "E",
-                           "A", "B", "C", "D", "F", "G", "H", "J", "K", "L", "M", "N", "P", "R",
-                           "T", "W", "X", "Y", "Z", "h", "l", "r", "t", "y", "<Enter>", "<Esc>",
-                           "<BS>", "<Up>", "<Down>", "<Left>", "<Right>", "<Home>", "<End>", "<Ins>",
-                           "<Del>", "<PgDn>", "<F1>", "<F2>", "<F3>", "<F4>", "<F5>", "<F9>", "<F10>",
-                           "<F11>", "<F12>", "<RShift>"};
+    const char* names[] = {"0",      "1",     "2",       "3",     "4",      "5",       "6",      "7",      "8",
+                           "9",      ".",     "-",       " ",     "E",      "A",       "B",      "C",      "D",
+                           "F",      "G",     "H",       "J",     "K",      "L",       "M",      "N",      "P",
+                           "R",      "T",     "W",       "X",     "Y",      "Z",       "h",      "l",      "r",
+                           "t",      "y",     "<Enter>", "<Esc>", "<BS>",   "<Up>",    "<Down>", "<Left>", "<Right>",
+                           "<Home>", "<End>", "<Ins>",   "<Del>", "<PgDn>", "<F1>",    "<F2>",   "<F3>",   "<F4>",
+                           "<F5>",   "<F9>",  "<F10>",   "<F11>", "<F12>",  "<RShift>"};
     std::vector<ScriptEvent> t;
     for (const char* n : names) t.push_back(parseKeyScript(n).events.at(0));
     return t;

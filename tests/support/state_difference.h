@@ -30,7 +30,8 @@ inline std::string stateDifferences(const FieldState& a, const FieldState& b) {
     if (f == field::kTxBeamwidth && a.antennaType != AntennaType::Dish) continue;
     const auto i = static_cast<std::size_t>(f);
     if (std::memcmp(&va[i], &vb[i], sizeof va[i]) != 0)
-      out += " " + std::string(fieldName(f).name) + " (" + exactNumberText(va[i]) + " vs " + exactNumberText(vb[i]) + ")";
+      out +=
+          " " + std::string(fieldName(f).name) + " (" + exactNumberText(va[i]) + " vs " + exactNumberText(vb[i]) + ")";
   }
   return out;
 }
