@@ -38,14 +38,19 @@ TEST(StationRoundTrip, EveryStateOfTenThousandKeyScriptsLoadsBackBitForBit) {
   int runs = 0;
   int identical = 0;
   int pictures = 0;
+  InputSet previous;
   for (int i = 0; i < 10000; ++i) {
     const std::string keys = randomStationScript(random) + kSettleKeys;
-    KeyRun first(keys);
+    // Half the runs type on from the station the run before saved, as a
+    // user does from one session to the next.
+    const InputSet start = i % 2 == 1 ? previous : InputSet{};
+    KeyRun first(keys, start);
     ASSERT_FALSE(first.calc.ended()) << keys;
     const std::string text = stationText(first.calc.fields(), first.calc.calc());
     std::string error;
     const std::optional<InputSet> inputs = parseStation(text, error);
     ASSERT_TRUE(inputs.has_value()) << error << "\n" << keys << "\n" << text;
+    previous = *inputs;
     FieldState tried;
     const std::string problem = dryRunStartInputs(*inputs, tried);
     ASSERT_EQ(problem, "") << keys << "\n" << text;
