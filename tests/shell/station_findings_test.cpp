@@ -221,7 +221,8 @@ TEST(StationFindings, OutputsThatAreNoFilesAreWrittenIntoNotReplaced) {
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
   // A FIFO with a reader gets the rows.
   std::ofstream(s.path("read.sh")) << "cat " << fifo << " > " << s.path("read.csv") << " &\n"
-                                   << ORBIVEX_BINARY << " --headless --csv " << fifo << " --keys 'A35    <Enter>'\nwait\n";
+                                   << ORBIVEX_BINARY << " --headless --csv " << fifo
+                                   << " --keys 'A35    <Enter>'\nwait\n";
   ASSERT_EQ(std::system(("bash " + s.path("read.sh")).c_str()), 0);
   EXPECT_EQ(csvRows(readAll(s.path("read.csv"))).size(), 3u);
   ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
@@ -285,7 +286,9 @@ TEST(StationFindings, MessagesNameTheirKeyAndEscapeWhatTheyShow) {
   // A save that fails (a station larger than `ulimit -f 1` allows: its
   // notes are long) shows the inputs, DEL and U+009B escaped. Standard
   // error goes through a pipe, which the limit does not reach.
-  std::ofstream(station) << "{\"format\": \"orbivex-station-1\", \"notes\": \"a\x7f" "b\xc2\x9b" "c"
+  std::ofstream(station) << "{\"format\": \"orbivex-station-1\", \"notes\": \"a\x7f"
+                            "b\xc2\x9b"
+                            "c"
                          << std::string(2000, 'n') << "\"}";
   const std::string limited = "bash -c \"(ulimit -f 1; exec " + std::string(ORBIVEX_BINARY) + " --headless --station " +
                               station + " --keys 'A35    <Enter><A-x>') 2>&1 >/dev/null | cat >" + s.path("err.txt") +

@@ -60,7 +60,8 @@ TEST(StationRoundTrip, EveryStateOfTenThousandKeyScriptsLoadsBackBitForBit) {
     ++runs;
     const std::string diff = stateDifferences(first.calc.fields(), second.calc.fields());
     EXPECT_EQ(diff, "") << keys << "\n" << text;
-    EXPECT_EQ(stateDifferences(tried, second.calc.fields()), "") << "the dry run gives the state the start gives\n" << keys;
+    EXPECT_EQ(stateDifferences(tried, second.calc.fields()), "") << "the dry run gives the state the start gives\n"
+                                                                 << keys;
     if (diff.empty()) ++identical;
     EXPECT_EQ(stationText(second.calc.fields(), second.calc.calc()), text) << "a second save writes the same\n" << keys;
     bool samePicture = true;

@@ -55,7 +55,7 @@ inline std::string randomStationScript(std::mt19937_64& random) {
   const auto value = [&](double lo, double hi, bool decades) {
     double v = decades ? std::exp(uniform(std::log(std::max(lo, 1e-3)), std::log(hi))) : uniform(lo, hi);
     if (pick(10) == 0) v = pick(2) == 0 ? -v - 1 : hi * 3 + 1;  // out of its limits: refused
-    if (pick(50) == 0) return std::string("-0");                  // minus zero, held as such
+    if (pick(50) == 0) return std::string("-0");                // minus zero, held as such
     return typedNumber(v);
   };
   const auto ending = [&]() -> std::string {
