@@ -44,4 +44,22 @@ CommitOutcome commitEntry(FieldState& fields, FaultMonitor& monitor, FieldId f, 
   return CommitOutcome::Refused;
 }
 
+bool withinLimits(const FieldState& fields, FieldId f, double value) {
+  const EntryLimits limits =
+      entryLimits(fields.limitsText[static_cast<std::size_t>(limitsEntryFor(f))], limitsDigits(f));
+  return limits.minimum <= value && value <= limits.maximum;
+}
+
+CommitOutcome commitValue(FieldState& fields, FaultMonitor& monitor, FieldId f, double value) {
+  monitor.begin();
+  const EntryLimits limits =
+      entryLimits(fields.limitsText[static_cast<std::size_t>(limitsEntryFor(f))], limitsDigits(f));
+  monitor.end(Step::NumberParser, {limits.minimum, limits.maximum, value});
+  if (limits.minimum <= value && value <= limits.maximum) {
+    fields.fieldValues[static_cast<std::size_t>(f)] = value;
+    return CommitOutcome::Stored;
+  }
+  return CommitOutcome::Refused;
+}
+
 }  // namespace orbivex

@@ -24,4 +24,13 @@ enum class EntryUnits { AsShown, AsStored };
 CommitOutcome commitEntry(FieldState& fields, FaultMonitor& monitor, FieldId f, std::string_view typed,
                           EntryUnits units = EntryUnits::AsShown);
 
+// Whether `value` is within the minimum and maximum of field `f`'s limits
+// text: what a typed entry of that very value would be checked against.
+bool withinLimits(const FieldState& fields, FieldId f, double value);
+
+// Stores `value` itself in field `f` when it is within the field's limits,
+// as an entry of its text would be stored, but without a text in between:
+// the value is kept to its last bit. Otherwise leaves the field as it is.
+CommitOutcome commitValue(FieldState& fields, FaultMonitor& monitor, FieldId f, double value);
+
 }  // namespace orbivex

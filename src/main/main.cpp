@@ -3,7 +3,9 @@
 // calculator and saves what the options ask for when the run stops.
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <cstdio>
 #include <fstream>
@@ -17,6 +19,7 @@
 #include "platform/key_script.h"
 #include "platform/outside_text.h"
 #include "posix/input_file.h"
+#include "posix/posix_files.h"
 #include "generated/orbivex_version.h"
 #include "shell/calculator.h"
 #include "shell/csv_trace.h"
@@ -235,7 +238,8 @@ bool saveStation(const orbivex::Options& options, const orbivex::LoadedStation& 
   run.fromFile = fromFile;
   run.atFirstKey = calculator.fieldsAtFirstKey();
   run.atEnd = calculator.fields();
-  run.typed = calculator.typedOrder();
+  run.calcAtEnd = calculator.calc();
+  run.userStoredInput = calculator.userStoredInput();
   std::string text;
   std::string error;
   const std::string name = escapedText(options.station, kShownPathLength);
@@ -267,6 +271,12 @@ bool writeTextFile(const std::string& path, const std::string& content) {
 
 int main(int argc, char** argv) {
   using namespace orbivex;
+  // A reader that goes away (`| head`, a speech synthesiser closed) and a
+  // file-size limit (`ulimit -f`) would end the process without a word, the
+  // temporary file left and the station lost: as errors of the write that
+  // met them they are reported in one line, and what can still be saved is.
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
   const Options options = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!options.error.empty()) return fail(options.error + " (try --help)");
   if (options.help) {
@@ -358,12 +368,18 @@ int main(int argc, char** argv) {
   // Each announcement is one line of standard output, sent at once, so that
   // a speech synthesiser reading the pipe keeps up with the keys. A help
   // page just opened or turned follows its sentence line by line.
-  Announcer announcer([](const Announcement& a) {
+  // The first failure to write them (a full disk, a reader gone) is
+  // reported when the run ends; the calculator goes on to save the station.
+  int announceError = 0;
+  Announcer announcer([&announceError](const Announcement& a) {
+    if (announceError != 0) return;
+    errno = 0;
     std::cout << a.sentence << "\n";
     if (a.pageIsNew)
       for (const std::string& line : a.page)
         if (!line.empty()) std::cout << line << "\n";
     std::cout.flush();
+    if (!std::cout) announceError = errno != 0 ? errno : EIO;
   });
   Calculator calculator(*platform);
   calculator.setStartInputs(startInputs);
@@ -382,14 +398,7 @@ int main(int argc, char** argv) {
     });
 #endif
   if (options.pageHelp) calculator.setHelpEdition(HelpEdition::Page);
-  if (options.announce) {
-    calculator.setAnnouncer(&announcer);
-#ifdef SIGPIPE
-    // A reader that goes away (the speech synthesiser closed) silences the
-    // announcements; it does not end the calculator and lose the station.
-    std::signal(SIGPIPE, SIG_IGN);
-#endif
-  }
+  if (options.announce) calculator.setAnnouncer(&announcer);
   if (!options.csv.empty() || options.announce)
     calculator.setRecalculationObserver([&](const FieldState& fields, const CalcState& calc, Recalculation why) {
       if (!options.csv.empty()) trace.row(fields, calc, why);
@@ -406,8 +415,14 @@ int main(int argc, char** argv) {
   bool written = true;
   if (std::string error; !options.csv.empty() && !trace.close(error)) {
     // The trace replaces a file whole or not at all.
+    const bool replaced = options.csv != CsvTrace::kStandardOutput && !writesInPlace(options.csv);
     std::cerr << "orbivex: cannot write " << escapedText(options.csv, kShownPathLength) << ": " << error
-              << " (a file of that name is left as it was)\n";
+              << (replaced ? " (a file of that name is left as it was)" : "") << "\n";
+    written = false;
+  }
+  if (announceError != 0) {
+    std::cerr << "orbivex: cannot write the announcements to standard output: " << std::strerror(announceError)
+              << "\n";
     written = false;
   }
   if (station && calculator.endedByUser() && !saveStation(options, *station, stationFromFile, calculator))

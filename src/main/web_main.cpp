@@ -30,15 +30,15 @@ namespace {
 // The stored station, checked as a station file is: one that does not load
 // (a damaged entry, a value out of its limits) is left out, and the page
 // starts from the defaults; the console says why.
-orbivex::InputSet storedStation(orbivex::Platform& platform) {
+orbivex::StationDocument storedStation(orbivex::Platform& platform) {
   using namespace orbivex;
   const std::string text = loadStoredText(kStationKey);
   if (text.empty()) return {};
   std::string error;
-  std::optional<InputSet> inputs = parseStation(text, error);
-  if (inputs) {
+  std::optional<StationDocument> station = parseStationDocument(text, error);
+  if (station) {
     FieldState fields;
-    error = dryRunStartInputs(*inputs, fields);
+    error = dryRunStartInputs(station->inputs, fields);
   }
   if (!error.empty()) {
     // The page keeps its station afresh from the first recalculation on; the
@@ -48,7 +48,7 @@ orbivex::InputSet storedStation(orbivex::Platform& platform) {
                             (kept ? std::string(" (kept as ") + kRejectedStationKey + ")" : std::string()));
     return {};
   }
-  return *inputs;
+  return *station;
 }
 
 // The five Moon inputs for the page's "Moon now" request: the place and
@@ -163,7 +163,8 @@ int main(int argc, char** argv) {
   const std::vector<std::string> colourArgs(argv + 1, argv + argc);
   std::unique_ptr<Platform> platform = makeWebPlatform();
   Calculator calculator(*platform);
-  calculator.setStartInputs(storedStation(*platform));
+  const StationDocument station = storedStation(*platform);
+  calculator.setStartInputs(station.inputs);
   // The help speaks of the page's address, key line and download.
   calculator.setHelpEdition(HelpEdition::Page);
   // The page's live region hears every announcement. It is not drawn, so
@@ -172,13 +173,14 @@ int main(int argc, char** argv) {
   announcer.setExportIsDownload(true);
   calculator.setAnnouncer(&announcer);
   // Kept after every recalculation, so that closing the page loses nothing.
-  std::string kept;
-  calculator.setRecalculationObserver(
-      [&kept, &announcer](const FieldState& fields, const CalcState& calc, Recalculation) {
-        std::string text = stationText(fields);
-        if (text != kept && storeText(kStationKey, text)) kept = std::move(text);
-        announcer.recalculated(fields, calc);
-      });
+  // The same text a station file of this state holds, its own texts kept.
+  std::string kept = loadStoredText(kStationKey);
+  calculator.setRecalculationObserver([&kept, &announcer, &station](const FieldState& fields, const CalcState& calc,
+                                                                    Recalculation) {
+    std::string text = stationText(fields, calc, textsOf(station));
+    if (text != kept && storeText(kStationKey, text)) kept = std::move(text);
+    announcer.recalculated(fields, calc);
+  });
   ScheduleScreenState scheduleScreen;
   calculator.setScheduleOpener([&scheduleScreen](Display& display, const FieldState& fields) {
     openPageSchedule(display, fields, scheduleScreen);

@@ -4,11 +4,14 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace orbivex {
@@ -62,15 +65,89 @@ bool FileReplacement::fail() {
   return false;
 }
 
-bool FileReplacement::begin(const std::string& directory, const std::string& name) {
+std::string replacementError(int error) {
+  if (error == kNotARegularFile) return "it is not a regular file";
+  return error != 0 ? std::strerror(error) : "the file could not be replaced";
+}
+
+void resolvedTarget(const std::string& directory, const std::string& name, std::string& resolvedDirectory,
+                    std::string& resolvedName) {
+  const std::string dir = directory.empty() ? "." : directory;
+  resolvedDirectory = dir;
+  resolvedName = name;
+  const std::string path = dir + "/" + name;
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return;
+  char* real = realpath(path.c_str(), nullptr);
+  if (real == nullptr) return;
+  const std::string target = real;
+  std::free(real);
+  const std::size_t slash = target.rfind('/');
+  if (slash == std::string::npos) return;
+  resolvedDirectory = slash == 0 ? "/" : target.substr(0, slash);
+  resolvedName = target.substr(slash + 1);
+}
+
+FolderLock::FolderLock(const std::string& directory) {
+  fd_ = open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd_ < 0) return;
+  int r;
+  do {
+    r = flock(fd_, LOCK_EX);
+  } while (r != 0 && errno == EINTR);
+  held_ = r == 0;
+}
+
+FolderLock::~FolderLock() {
+  if (fd_ >= 0) close(fd_);  // closing releases the lock
+}
+
+bool writesInPlace(const std::string& path) {
+  if (path.rfind("/dev/", 0) == 0 || path.rfind("/proc/", 0) == 0) return true;
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
+int openInPlace(const std::string& path) {
+  const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return -1;
+  // Non-blocking only so that opening a FIFO nobody reads fails at once.
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  return fd;
+}
+
+bool writeAll(int fd, std::string_view data) {
+  std::size_t done = 0;
+  while (done < data.size()) {
+    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool FileReplacement::begin(const std::string& directory, const std::string& name, Links links) {
   abandon();
   firstErrno_ = 0;
+  std::string realName = name;
   dir_ = directory.empty() ? "." : directory;
-  target_ = dir_ + "/" + name;
+  if (links == Links::Follow) resolvedTarget(directory, name, dir_, realName);
+  target_ = dir_ + "/" + realName;
+  struct stat existing {};
+  const int found = links == Links::Follow ? stat(target_.c_str(), &existing) : lstat(target_.c_str(), &existing);
+  if (found == 0 && !S_ISREG(existing.st_mode) && !S_ISLNK(existing.st_mode)) {
+    errno = kNotARegularFile;
+    return fail();
+  }
   const int savedErrno = errno;
-  removeLeftOvers(dir_, name);
+  removeLeftOvers(dir_, realName);
   errno = savedErrno;
-  std::string pattern = dir_ + "/" + tempPrefix(name) + std::to_string(getpid()) + "-XXXXXX";
+  std::string pattern = dir_ + "/" + tempPrefix(realName) + std::to_string(getpid()) + "-XXXXXX";
   std::vector<char> tmpl(pattern.begin(), pattern.end());
   tmpl.push_back('\0');
   fd_ = mkstemp(tmpl.data());
@@ -82,7 +159,8 @@ bool FileReplacement::begin(const std::string& directory, const std::string& nam
   // gets the mode a plainly created file gets.
   struct stat old {};
   bool ok = true;
-  if (lstat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+  if ((links == Links::Follow ? stat(target_.c_str(), &old) : lstat(target_.c_str(), &old)) == 0 &&
+      S_ISREG(old.st_mode)) {
     if (fchown(fd_, old.st_uid, old.st_gid) != 0 && fchown(fd_, static_cast<uid_t>(-1), old.st_gid) != 0) {
       // Not ours to give: the file is then the writer's, as an edited copy would be.
     }
@@ -144,9 +222,10 @@ void FileReplacement::abandon() {
   errno = savedErrno;
 }
 
-bool replaceFileAtomically(const std::string& directory, const std::string& name, std::string_view data) {
+bool replaceFileAtomically(const std::string& directory, const std::string& name, std::string_view data,
+                           Links links) {
   FileReplacement file;
-  return file.begin(directory, name) && file.write(data) && file.commit();
+  return file.begin(directory, name, links) && file.write(data) && file.commit();
 }
 
 }  // namespace orbivex

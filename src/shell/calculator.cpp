@@ -28,6 +28,9 @@ void Calculator::setRecalculationObserver(RecalculationObserver observer) {
     return;
   }
   observer_ = [this, told = std::move(observer)](const FieldState& f, const CalcState& c, Recalculation why) {
+    // The first pass's recalculation of the start-up values is no row of
+    // its own when start inputs follow it: those are the run's start.
+    if (startValuesPending_) return;
     told(f, c, waitedForKey_ ? why : Recalculation::Start);
   };
 }
@@ -36,7 +39,13 @@ int Calculator::run(const std::vector<std::string>& colourArgs) {
   Termination how;
   try {
     startUp(colourArgs);
-    if (!startInputs_.empty()) applyInputs(fields_, calc_, monitor_, startInputs_);
+    // The antenna type before the screen is first drawn, so that it is drawn
+    // for that type; the values after the first pass, so that what the
+    // first drawing and recalculation do to the start-up values (the sizes
+    // derived from the gains, the commit of field 1) does not touch them:
+    // a saved station comes back as it was.
+    if (startInputs_.antennaType) applyInputs(fields_, calc_, monitor_, InputSet{startInputs_.antennaType, {}});
+    startValuesPending_ = !startInputs_.values.empty();
     runMainLoop();
   } catch (const StartupHalt& halt) {
     how.exitCode = halt.code;
@@ -104,6 +113,15 @@ void Calculator::runMainLoop() {
     // A full recalculation when one was asked for.
     if (repaint_.recalcPending) screen.recalculateAll();
     repaint_.recalcPending = false;
+    if (startValuesPending_) {
+      startValuesPending_ = false;
+      InputSet values = startInputs_;
+      values.antennaType.reset();
+      // Checked beforehand by the callers (checkInputs); a refusal leaves
+      // the values before it applied.
+      applyInputs(fields_, calc_, monitor_, values);
+      screen.refreshResults();
+    }
 
     // Typed characters are white; place the cursor and wait for one key.
     LineEditor editor = lineEditor();
@@ -173,6 +191,10 @@ void Calculator::commit() {
   const FieldRecord& cells = fieldRecord(f);
   const std::string typed = announcer_ ? display_.readScreenText(cells.column - 1, cells.row, kFieldCells) : std::string();
   const CommitOutcome outcome = nav_.dopplerActive ? dopplerScreen().recalculate() : mainScreen().recalculate();
+  // The Doppler screen commits what it shows as it opens: only a commit of
+  // what the user typed is the user's.
+  if (outcome == CommitOutcome::Stored && typedSinceCommit_) userStoredInput_ = true;
+  typedSinceCommit_ = false;
   if (announcer_) announcer_->committed(fields_, f, outcome == CommitOutcome::Stored, typed);
 }
 
@@ -218,6 +240,7 @@ void Calculator::sayOnRequest(bool everything) {
 void Calculator::noteTyped() {
   typed_[static_cast<std::size_t>(nav_.currentField)] = ++typedCount_;
   typedUncommitted_ = true;
+  typedSinceCommit_ = true;
 }
 
 void Calculator::selectField(FieldId f) {
@@ -393,12 +416,20 @@ void Calculator::changeColour(std::uint8_t key) {
 
 void Calculator::changeAntennaType(std::uint8_t key) {
   // F2, F3 and F4 are dish, Yagi and other in the order of the type's values.
-  mainScreen().changeAntennaType(static_cast<AntennaType>(key - scan::kF1));
+  const auto type = static_cast<AntennaType>(key - scan::kF1);
+  if (type != fields_.antennaType) userStoredInput_ = true;
+  // A typed entry still pending is committed on the way.
+  const FieldId typedField = typedSinceCommit_ && nav_.entryPending ? nav_.currentField : 0;
+  const double before = fields_.fieldValues[fieldIndex(typedField)];
+  mainScreen().changeAntennaType(type);
+  if (typedField != 0 && fields_.fieldValues[fieldIndex(typedField)] != before) userStoredInput_ = true;
+  typedSinceCommit_ = false;
   if (announcer_) announcer_->antennaTypeChanged(fields_);
 }
 
 void Calculator::leaveDoppler() {
   display_.clearScreen(kBackgroundRegister);
+  typedSinceCommit_ = false;  // a pending Doppler entry is dropped
   nav_.currentField = nav_.savedMainField;
   nav_.entryPending = false;
   repaint_.redrawScreen = true;

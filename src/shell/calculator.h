@@ -91,6 +91,9 @@ class Calculator {
   // When the user last typed into each field (0: never): a commit the
   // program makes of a field nobody typed in is no change of the user's.
   const EntryOrder& typedOrder() const { return typed_; }
+  // True once an entry the user typed was stored or another antenna type
+  // chosen: only then can the user have changed an input.
+  bool userStoredInput() const { return userStoredInput_; }
   // The state the first key found: start-up and its inputs done.
   const FieldState& fieldsAtFirstKey() const { return firstKeyFields_ ? *firstKeyFields_ : fields_; }
 
@@ -150,6 +153,9 @@ class Calculator {
   bool graphicsReady_ = false;
   std::optional<Termination> termination_;
   InputSet startInputs_;
+  bool startValuesPending_ = false;
+  bool userStoredInput_ = false;
+  bool typedSinceCommit_ = false;  // the start inputs' values, applied after the first pass
   // What the screens call: the caller's observer, told Start while the
   // program has not yet waited for a key.
   RecalculationObserver observer_;

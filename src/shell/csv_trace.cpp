@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include <unistd.h>
+
+#include "fields/exact_number.h"
 #include "fields/field_names.h"
 #include "posix/posix_files.h"
 
@@ -15,13 +18,7 @@ namespace orbivex {
 
 namespace {
 
-void appendNumber(std::string& out, double v) {
-  // The shortest text that reads back to the same double: 24 characters
-  // hold any of them.
-  char text[32];
-  const std::to_chars_result r = std::to_chars(text, text + sizeof text, v);
-  out.append(text, r.ptr);
-}
+void appendNumber(std::string& out, double v) { out += exactNumberText(v); }
 
 std::string_view eventName(Recalculation event) {
   switch (event) {
@@ -78,7 +75,15 @@ bool CsvTrace::open(const std::string& path, std::string& error, std::optional<M
   path_ = path;
   moon_ = std::move(moon);
   toStandardOutput_ = path == kStandardOutput;
-  if (!toStandardOutput_) {
+  if (!toStandardOutput_ && writesInPlace(path)) {
+    // A FIFO, a device, a terminal, /dev/stdout: never replaced, the rows
+    // go into it as they come.
+    inPlaceFd_ = openInPlace(path);
+    if (inPlaceFd_ < 0) {
+      error = errno == ENXIO ? "no process reads from it" : std::strerror(errno);
+      return false;
+    }
+  } else if (!toStandardOutput_) {
     // What can be known now is checked now, so that a long session does
     // not end in vain; the rows go to a temporary file beside the trace as
     // they come, and it replaces the trace when the run ends.
@@ -94,8 +99,8 @@ bool CsvTrace::open(const std::string& path, std::string& error, std::optional<M
       return false;
     }
     errno = 0;
-    if (!file_.begin(folder.string(), p.filename().string())) {
-      error = errno != 0 ? std::strerror(errno) : "the file could not be made";
+    if (!file_.begin(folder.string(), p.filename().string(), Links::Follow)) {
+      error = replacementError(errno);
       return false;
     }
   }
@@ -108,6 +113,11 @@ bool CsvTrace::open(const std::string& path, std::string& error, std::optional<M
 void CsvTrace::emit(std::string_view text) {
   if (toStandardOutput_) {
     std::fwrite(text.data(), 1, text.size(), stdout);
+    return;
+  }
+  if (inPlaceFd_ >= 0) {
+    // The first failure is kept and reported when the trace ends.
+    if (inPlaceErrno_ == 0 && !writeAll(inPlaceFd_, text)) inPlaceErrno_ = errno != 0 ? errno : EIO;
     return;
   }
   // Rows are handed to the file in blocks: a write per row would cost more
@@ -139,9 +149,16 @@ bool CsvTrace::close(std::string& error) {
     }
     return true;
   }
+  if (inPlaceFd_ >= 0) {
+    const bool closed = ::close(inPlaceFd_) == 0;
+    if (inPlaceErrno_ == 0 && !closed) inPlaceErrno_ = errno;
+    inPlaceFd_ = -1;
+    if (inPlaceErrno_ != 0) error = std::strerror(inPlaceErrno_);
+    return inPlaceErrno_ == 0;
+  }
   errno = 0;
   const bool written = file_.write(pending_) && file_.commit();
-  if (!written) error = errno != 0 ? std::strerror(errno) : "the file could not be replaced";
+  if (!written) error = replacementError(errno);
   pending_.clear();
   return written;
 }

@@ -28,8 +28,10 @@ class CsvTrace {
   static constexpr const char* kStandardOutput = "-";
 
   // Starts the trace for FILE, or for standard output when FILE is "-".
-  // False with `error` set when FILE cannot become a file: its folder is
-  // missing or cannot be written, or FILE is a folder itself.
+  // A FIFO, a device or a terminal (or a name under /dev or /proc, such as
+  // /dev/stdout) is written into as the rows come, never replaced. False
+  // with `error` set when FILE cannot become a file: its folder is missing
+  // or cannot be written, FILE is a folder itself, or a FIFO nobody reads.
   bool open(const std::string& path, std::string& error, std::optional<MoonTraceColumns> moon = std::nullopt);
   // One row: its number, the antenna type, fields 1..47, the Moon noise
   // temperature, what brought the recalculation about and, with --moon,
@@ -55,6 +57,9 @@ class CsvTrace {
   bool open_ = false;
   static constexpr std::size_t kBlock = 64 * 1024;
   FileReplacement file_;
+  // A FIFO, a device or a terminal is written into, never replaced.
+  int inPlaceFd_ = -1;
+  int inPlaceErrno_ = 0;
   std::string pending_;  // rows not yet handed to the file
   std::string row_;      // the row being built, kept for its capacity
   std::optional<MoonTraceColumns> moon_;

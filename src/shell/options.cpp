@@ -216,8 +216,9 @@ std::string usageText() {
          "  -V, --version        print the version and exit\n"
          "\n"
          "Keys: F1 help, F2/F3/F4 dish/Yagi/other antenna, F5 Doppler, F6 EME schedule,\n"
-         "F9-F12 colours, Alt+X end. Exit status: 0 normal end, 2 bad command line, 3 or 4\n"
-         "failed start-up check, 200/205/207 floating-point error, 203 out of memory.\n";
+         "F7/F8 speech (with --announce), F9-F12 colours, Alt+X end. Exit status: 0 normal\n"
+         "end, 1 an output or the station not written, 2 bad command line or station file,\n"
+         "3 or 4 failed start-up check, 200/205/207 floating-point error, 203 out of memory.\n";
 }
 
 }  // namespace orbivex

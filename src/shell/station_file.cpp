@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "shell/station_file.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -19,25 +24,6 @@ using Json = nlohmann::json;
 bool isStationInput(FieldId f) {
   return (f >= field::kFirstMainInput && f <= field::kLastMainInput) ||
          (f >= field::kFirstDopplerInput && f <= field::kLastDopplerInput);
-}
-
-// The member of a pair the station writes when nobody chose one: the one
-// the program itself keeps the other from. Every drawing of the main screen
-// derives the antenna sizes from the gains, so a saved gain loads back to
-// the very state it came from.
-bool defaultMember(FieldId f) {
-  using namespace field;
-  switch (f) {
-    case kStage1NoiseTemp:
-    case kStage2NoiseTemp:
-    case kStage3NoiseTemp:
-    case kPowerDbm:
-    case kRxSize:
-    case kTxSize:
-      return false;
-    default:
-      return true;
-  }
 }
 
 std::string keyText(const std::string& key) { return "key " + quotedText(key); }
@@ -64,6 +50,9 @@ std::string scanBytes(const std::string& text) {
   int depth = 0;
   bool inString = false;
   bool escaped = false;
+  std::size_t stringStart = 0;
+  std::string lastString;  // the text of the last string, as written
+  std::string key;         // the key of the member being read
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (c == '\0') return "not JSON: a NUL byte at " + lineAndColumn(text, i);
@@ -72,12 +61,30 @@ std::string scanBytes(const std::string& text) {
         escaped = false;
       else if (c == '\\')
         escaped = true;
-      else if (c == '"')
+      else if (c == '"') {
         inString = false;
+        lastString = text.substr(stringStart, i - stringStart);
+      }
+      continue;
+    }
+    if (c == ':' && depth == 1) key = lastString;
+    if (c == '-' || (c >= '0' && c <= '9')) {
+      // A number no double holds is named with its key and place here,
+      // where both are known; the library would only say that it met one.
+      std::size_t end = i;
+      while (end < text.size() && std::strchr("+-.0123456789eE", text[end]) != nullptr) ++end;
+      const std::string number = text.substr(i, end - i);
+      errno = 0;
+      const double value = std::strtod(number.c_str(), nullptr);
+      if (std::isinf(value))
+        return (depth == 1 ? keyText(key) + ": a" : std::string("not a station: a")) +
+               " number too large for a double (at most about 1.8e308) at " + lineAndColumn(text, i);
+      i = end - 1;
       continue;
     }
     if (c == '"') {
       inString = true;
+      stringStart = i + 1;
     } else if (c == '[' || c == '{') {
       if (++depth > kStationNestingLimit)
         return "not a station: nested deeper than " + std::to_string(kStationNestingLimit) + " levels at " +
@@ -207,7 +214,10 @@ std::optional<StationDocument> parseChecked(const std::string& text, std::string
       return std::nullopt;
     }
     const FieldId pair = pairedField(*f);
-    if (pair != 0 && given.count(pair) != 0) {
+    // An antenna of type other keeps its sizes beside its gains (for a
+    // change back to a dish or Yagi): both members are then its own.
+    const bool antenna = *f >= field::kRxGain && *f <= field::kTxSize;
+    if (pair != 0 && given.count(pair) != 0 && !antenna) {
       error = keyText(key) + ": \"" + std::string(fieldName(pair).name) + "\" is given too; give one of the two";
       return std::nullopt;
     }
@@ -219,52 +229,44 @@ std::optional<StationDocument> parseChecked(const std::string& text, std::string
     given.insert(*f);
     doc.inputs.values.push_back({*f, value});
   }
+  if (doc.inputs.antennaType != AntennaType::Other)
+    for (const FieldId gain : {field::kRxGain, field::kTxGain})
+      if (given.count(gain) != 0 && given.count(pairedField(gain)) != 0) {
+        error = keyText(std::string(fieldName(pairedField(gain)).name)) + ": \"" +
+                std::string(fieldName(gain).name) +
+                "\" is given too; give one of the two (both only for antennaType \"other\")";
+        return std::nullopt;
+      }
   return doc;
-}
-
-// One station's text: the member of each pair `written` picks, each value
-// as `valueOf` gives it.
-template <typename Written, typename ValueOf>
-std::string writeStation(AntennaType type, const StationDocument* file, Written written, ValueOf valueOf) {
-  // Written by hand rather than by the JSON library so that the keys keep
-  // their screen order.
-  std::string out = "{\n  \"format\": \"" + std::string(kStationFormat) + "\",\n";
-  out += "  \"antennaType\": \"" + std::string(antennaTypeName(type)) + "\"";
-  const auto text = [&](const char* key, const std::optional<std::string>& value) {
-    if (value) out += ",\n  \"" + std::string(key) + "\": " + Json(*value).dump(-1, ' ', false, Json::error_handler_t::replace);
-  };
-  if (file) {
-    text("notes", file->notes);
-    text("place", file->place);
-    text("dxPlace", file->dxPlace);
-  }
-  for (FieldId f = field::kFirstField; f <= field::kLastField; ++f) {
-    if (!isStationInput(f)) continue;
-    const FieldId pair = pairedField(f);
-    if (pair != 0 && pair < f) continue;  // the pair was written at its first member
-    const FieldId m = pair == 0 ? f : written(f, pair);
-    out += ",\n  \"" + std::string(fieldName(m).name) + "\": " + exactNumberText(valueOf(m));
-  }
-  out += "\n}\n";
-  return out;
 }
 
 double at(const FieldState& s, FieldId f) { return s.fieldValues[static_cast<std::size_t>(f)]; }
 
-// The value the file gave `f`, if it gave one.
-std::optional<double> fileValue(const StationRun& run, FieldId f) {
-  if (run.file == nullptr) return std::nullopt;
-  for (const InputValue& v : run.file->inputs.values)
-    if (v.field == f) return v.value;
-  return std::nullopt;
+// A text member as JSON. The library escapes the C0 controls; DEL and the C1
+// controls (U+0080 to U+009F, U+009B among them, which a terminal may take
+// for the start of a command) are escaped too, so that neither the file nor
+// the inputs shown after a failed save can steer a terminal.
+std::string jsonText(const std::string& text) {
+  const std::string dumped = Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+  std::string out;
+  for (std::size_t i = 0; i < dumped.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(dumped[i]);
+    const auto next = i + 1 < dumped.size() ? static_cast<unsigned char>(dumped[i + 1]) : 0;
+    char escape[8];
+    if (byte == 0x7f) {
+      out += "\\u007f";
+    } else if (byte == 0xc2 && next >= 0x80 && next <= 0x9f) {
+      std::snprintf(escape, sizeof escape, "\\u%04x", next);
+      out += escape;
+      ++i;
+    } else {
+      out += dumped[i];
+    }
+  }
+  return out;
 }
 
-// The antenna's gain and size follow the frequency and the antenna type
-// without being typed.
-bool followsOtherInputs(FieldId f) {
-  using namespace field;
-  return f == kRxGain || f == kTxGain || f == kRxSize || f == kTxSize;
-}
+bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 }  // namespace
 
@@ -287,40 +289,45 @@ std::optional<InputSet> parseStation(const std::string& text, std::string& error
   return std::move(doc->inputs);
 }
 
-std::string stationText(const FieldState& fields) {
-  return writeStation(
-      fields.antennaType, nullptr, [](FieldId a, FieldId b) { return defaultMember(a) ? a : b; },
-      [&](FieldId f) { return at(fields, f); });
+std::string stationText(const FieldState& fields, const CalcState& calc, const StationTexts& texts) {
+  // Written by hand rather than by the JSON library so that the members keep
+  // their screen order: the format, the antenna type, the texts of the
+  // user's own, then the inputs.
+  std::string out = "{\n  \"format\": \"" + std::string(kStationFormat) + "\",\n";
+  out += "  \"antennaType\": \"" + std::string(antennaTypeName(fields.antennaType)) + "\"";
+  const std::pair<const char*, const std::optional<std::string>*> members[] = {
+      {"notes", &texts.notes}, {"place", &texts.place}, {"dxPlace", &texts.dxPlace}};
+  for (const auto& [name, text] : members)
+    if (*text)
+      out += ",\n  \"" + std::string(name) + "\": " + jsonText(**text);
+  for (const FieldId f : storedMembers(fields, calc)) {
+    std::string number = exactNumberText(at(fields, f));
+    // A typed "-0" is held as minus zero; JSON's "-0" reads as an integer,
+    // which has no sign for zero, "-0.0" as the double itself.
+    if (number == "-0") number = "-0.0";
+    out += ",\n  \"" + std::string(fieldName(f).name) + "\": " + number;
+  }
+  out += "\n}\n";
+  return out;
 }
 
 bool stationChangedByUser(const StationRun& run) {
+  if (!run.userStoredInput) return false;
   if (run.atEnd.antennaType != run.atFirstKey.antennaType) return true;
   for (FieldId f = field::kFirstField; f <= field::kLastField; ++f)
-    if (isStationInput(f) && run.typed[static_cast<std::size_t>(f)] != 0 && at(run.atEnd, f) != at(run.fromFile, f))
-      return true;
+    if (isStationInput(f) && !sameBits(at(run.atEnd, f), at(run.atFirstKey, f))) return true;
   return false;
 }
 
 std::string stationTextAfterRun(const StationRun& run) {
-  const auto typed = [&](FieldId f) { return run.typed[static_cast<std::size_t>(f)]; };
-  // Typed beats loaded, and the later typing the earlier one.
-  const auto rank = [&](FieldId f) -> std::uint64_t { return typed(f) != 0 ? typed(f) + 1 : fileValue(run, f) ? 1 : 0; };
-  const auto written = [&](FieldId a, FieldId b) {
-    if (rank(a) != rank(b)) return rank(a) > rank(b) ? a : b;
-    // A file people edit keeps the dish or Yagi the screen shows: a size
-    // stays a size when the frequency in the file is changed, as it does
-    // when the frequency is typed.
-    if (followsOtherInputs(a) && run.atEnd.antennaType != AntennaType::Other) return a >= field::kRxSize ? a : b;
-    return defaultMember(a) ? a : b;
-  };
-  const auto valueOf = [&](FieldId f) {
-    const FieldId pair = pairedField(f);
-    const bool touched = typed(f) != 0 || (pair != 0 && typed(pair) != 0);
-    if (touched) return at(run.atEnd, f);
-    if (followsOtherInputs(f) && at(run.atEnd, f) != at(run.atFirstKey, f)) return at(run.atEnd, f);
-    return fileValue(run, f).value_or(at(run.fromFile, f));
-  };
-  return writeStation(run.atEnd.antennaType, run.file, written, valueOf);
+  FieldState written = run.atEnd;
+  // What --moon filled in is the Moon of that run, not the station's: a
+  // Moon input nobody changed keeps the file's value.
+  for (const FieldId f : {field::kMoonDistance, field::kLatitude, field::kDeclination, field::kHourAngle,
+                          field::kMonthDay})
+    if (sameBits(at(run.atEnd, f), at(run.atFirstKey, f)))
+      written.fieldValues[static_cast<std::size_t>(f)] = at(run.fromFile, f);
+  return stationText(written, run.calcAtEnd, run.file ? textsOf(*run.file) : StationTexts{});
 }
 
 }  // namespace orbivex

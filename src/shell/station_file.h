@@ -15,6 +15,7 @@
 #include <string>
 
 #include "fields/field_table.h"
+#include "calc/calc_state.h"
 #include "fields/input_set.h"
 
 namespace orbivex {
@@ -46,11 +47,20 @@ std::optional<StationDocument> parseStationDocument(const std::string& text, std
 // The inputs alone.
 std::optional<InputSet> parseStation(const std::string& text, std::string& error);
 
-// The station's text for the current state: the antenna type, every input
-// of the main screen but one member of each pair (the noise figures, the
-// antenna gains, the power in watts), and the four Doppler inputs; numbers
-// in their shortest round-trip form.
-std::string stationText(const FieldState& fields);
+// The texts of the user's own a station keeps as they are.
+struct StationTexts {
+  std::optional<std::string> notes;
+  std::optional<std::string> place;
+  std::optional<std::string> dxPlace;
+};
+inline StationTexts textsOf(const StationDocument& doc) { return {doc.notes, doc.place, doc.dxPlace}; }
+
+// The station's text for a state: the antenna type, the texts when given,
+// and of the inputs of both screens every one but one member of each pair,
+// the one the state holds and derives the other from (storedMembers), so
+// that loading the text gives back the state bit for bit; numbers in their
+// shortest round-trip form.
+std::string stationText(const FieldState& fields, const CalcState& calc, const StationTexts& texts = {});
 
 // What a run did to the station of a file.
 struct StationRun {
@@ -58,18 +68,20 @@ struct StationRun {
   FieldState fromFile;    // the start-up state with the file's inputs alone
   FieldState atFirstKey;  // the state the first key found (with --moon values)
   FieldState atEnd;
-  EntryOrder typed{};     // when the user last typed into each field
+  CalcState calcAtEnd;
+  // An entry the user typed was stored, or another antenna type chosen.
+  bool userStoredInput = false;
 };
 
-// True when the user changed an input: typed a value other than the one
-// the file (or start-up) gave, or chose another antenna type.
+// True when the user changed an input: stored a typed entry or chose
+// another antenna type, and the inputs are now other than at the first
+// key. A refused entry, an entry of the value held, moving between fields
+// and screens change nothing.
 bool stationChangedByUser(const StationRun& run);
 
-// The text to write after `run`: each input the user changed at its new
-// value, every other one at the value the file gave it (or its start-up
-// value), so neither a commit's rounding nor a --moon value is written.
-// Of each pair the member written is the one given last: typed, else the
-// file's, else the station's own choice. The notes are kept.
+// The text to write after `run`: the state at the end, but for the Moon's
+// inputs that --moon filled in and nobody changed, which keep the file's
+// values. The notes are kept.
 std::string stationTextAfterRun(const StationRun& run);
 
 }  // namespace orbivex

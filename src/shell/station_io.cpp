@@ -35,25 +35,45 @@ bool stationFileUnchanged(const std::string& path, const LoadedStation& loaded) 
   return loaded.exists && now.outcome == InputFile::Outcome::Read && now.bytes == loaded.bytes;
 }
 
+namespace {
+
+void splitPath(const std::string& path, std::string& directory, std::string& name) {
+  const std::filesystem::path p(path);
+  directory = p.has_parent_path() ? p.parent_path().string() : std::string(".");
+  name = p.filename().string();
+}
+
+}  // namespace
+
 StationSave saveStationAfterRun(const std::string& path, const LoadedStation& loaded, const StationRun& run,
                                 std::string& text, std::string& error) {
-  if (loaded.exists && !stationChangedByUser(run)) return StationSave::NothingChanged;
+  if (!stationChangedByUser(run)) return StationSave::NothingChanged;
   text = stationTextAfterRun(run);
+  std::string directory;
+  std::string name;
+  splitPath(path, directory, name);
+  std::string realDirectory;
+  std::string realName;
+  resolvedTarget(directory, name, realDirectory, realName);
+  // The check and the replacement under one lock that every instance
+  // takes: another one saving the same file meanwhile is either done
+  // before the check (and seen) or waits until the replacement is done.
+  const FolderLock lock(realDirectory);
   if (!stationFileUnchanged(path, loaded)) return StationSave::ChangedOnDisk;
   return saveStationFile(path, text, error) ? StationSave::Saved : StationSave::Failed;
 }
 
 bool saveStationFile(const std::string& path, const std::string& text, std::string& error) {
-  const std::filesystem::path p(path);
-  const std::string directory = p.has_parent_path() ? p.parent_path().string() : std::string(".");
-  const std::string name = p.filename().string();
+  std::string directory;
+  std::string name;
+  splitPath(path, directory, name);
   if (name.empty()) {
     error = "not a file name";
     return false;
   }
   errno = 0;
-  if (!replaceFileAtomically(directory, name, text)) {
-    error = errno != 0 ? std::strerror(errno) : "the file could not be replaced";
+  if (!replaceFileAtomically(directory, name, text, Links::Follow)) {
+    error = replacementError(errno);
     return false;
   }
   return true;

@@ -30,18 +30,21 @@ bool stationFileUnchanged(const std::string& path, const LoadedStation& loaded);
 
 enum class StationSave { NothingChanged, Saved, ChangedOnDisk, Failed };
 
-// The end of a run on FILE: nothing is written when the file exists and the
-// user changed no input; nothing either when FILE changed on disk since it
-// was loaded (ChangedOnDisk: another instance or an editor wrote it, and
+// The end of a run on FILE: nothing is written (nor created) when the user
+// changed no input; nothing either when FILE's bytes changed on disk since it
+// was loaded, checked under a lock every instance takes around its check
+// and replacement (ChangedOnDisk: another instance or an editor wrote it, and
 // their change stays). `text` receives the station's text whenever it was
 // to be written, and `error` the reason of a failure.
 StationSave saveStationAfterRun(const std::string& path, const LoadedStation& loaded, const StationRun& run,
                                 std::string& text, std::string& error);
 
 // Writes `text` to FILE atomically: a temporary file in the same folder,
-// flushed, renamed over it (a symbolic link is replaced, its target never
-// written); the file's mode, owner and group are kept where the process may
-// set them. False with `error` set on failure, and FILE is then as it was.
+// flushed, renamed over it (a symbolic link is followed: the file it leads
+// to is replaced and keeps its mode, the link stays); the file's mode, owner
+// and group are kept where the process may set them; what is not a regular
+// file is not replaced. False with `error` set on failure, and FILE is then
+// as it was.
 bool saveStationFile(const std::string& path, const std::string& text, std::string& error);
 
 }  // namespace orbivex

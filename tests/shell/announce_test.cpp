@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <sstream>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -328,15 +329,23 @@ TEST(Announcements, AnnounceWritesOneLineASentence) {
 
 TEST(Announcements, AReaderThatGoesAwayEndsNothing) {
   Scratch s;
-  // The reader takes one line and closes the pipe; the program types on,
-  // ends with Alt+X and saves the station.
-  const std::string cmd = "set -o pipefail; " + std::string(ORBIVEX_BINARY) + " --headless --announce --station " +
-                          s.path("station.json") + " --keys 'F432   <Enter><F5><Esc><F1> <Esc><A-X>' | head -n 1 >" +
-                          s.path("heard.txt");
-  const int raw = std::system(("bash -c \"" + cmd + "\"").c_str());
+  // Standard output is a pipe whose reader has gone before the program
+  // starts (a reader that leaves later is the same, but whether the pipe's
+  // buffer had taken all by then is a matter of timing). The program types
+  // on, ends with Alt+X and saves the station, and says in one line that
+  // the announcements could not be written (exit status 1).
+  const std::string run = "import os, subprocess, sys\n"
+                          "r, w = os.pipe()\n"
+                          "os.close(r)\n"
+                          "sys.exit(subprocess.call(sys.argv[1:], stdout=w))\n";
+  std::ofstream(s.path("closed_pipe.py")) << run;
+  const std::string cmd = "python3 " + s.path("closed_pipe.py") + " " + std::string(ORBIVEX_BINARY) +
+                          " --headless --announce --station " + s.path("station.json") +
+                          " --keys 'F432   <Enter><F5><Esc><F1> <Esc><A-X>' 2>" + s.path("errors.txt");
+  const int raw = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(raw));
-  EXPECT_EQ(WEXITSTATUS(raw), 0);
-  EXPECT_EQ(readAll(s.path("heard.txt")).rfind("Main screen, ", 0), 0u);
+  EXPECT_EQ(WEXITSTATUS(raw), 1);
+  EXPECT_EQ(readAll(s.path("errors.txt")), "orbivex: cannot write the announcements to standard output: Broken pipe\n");
   EXPECT_NE(readAll(s.path("station.json")).find("\"frequency\": 432"), std::string::npos);
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "calc/antenna.h"
@@ -94,35 +95,40 @@ InputSet fullStation(AntennaType type) {
   return s;
 }
 
-TEST(StationFile, TheTextOfAStationLoadsBackToTheSameInputs) {
+TEST(StationFile, TheTextOfAStationLoadsBackToTheSameState) {
   for (AntennaType type : {AntennaType::Dish, AntennaType::Yagi, AntennaType::Other}) {
     SCOPED_TRACE(std::string(antennaTypeName(type)));
     FieldState first;
+    ASSERT_FALSE(checkInputs(fullStation(type), first).has_value());
+    // The calculator's own state for it, the linear factors included.
+    FieldState firstAgain;
     CalcState calc;
     FaultMonitor monitor;
-    ASSERT_FALSE(applyInputs(first, calc, monitor, fullStation(type)).has_value());
-    const std::string text = stationText(first);
+    firstAgain.antennaType = type;
+    firstPassArithmetic(firstAgain, calc, monitor);
+    InputSet values = fullStation(type);
+    values.antennaType.reset();
+    ASSERT_FALSE(applyInputs(firstAgain, calc, monitor, values).has_value());
+    const std::string text = stationText(firstAgain, calc);
     std::string error;
     const std::optional<InputSet> loaded = parseStation(text, error);
     ASSERT_TRUE(loaded.has_value()) << error << "\n" << text;
     FieldState second;
-    CalcState calc2;
-    ASSERT_FALSE(applyInputs(second, calc2, monitor, *loaded).has_value());
+    ASSERT_FALSE(checkInputs(*loaded, second).has_value()) << text;
     EXPECT_EQ(second.antennaType, type);
-    for (FieldId f = field::kFirstMainInput; f <= field::kLastDopplerInput; ++f) {
-      if (f > field::kLastMainInput && f < field::kFirstDopplerInput) continue;
-      EXPECT_NEAR(second.fieldValues[static_cast<std::size_t>(f)], first.fieldValues[static_cast<std::size_t>(f)],
-                  1e-9 * std::fabs(first.fieldValues[static_cast<std::size_t>(f)]))
-          << fieldName(f).name;
-    }
-    EXPECT_EQ(stationText(second), text) << "a second save writes the same text";
-    // The station's own choice among the pairs: noise figure, power in
-    // watts, the gains.
-    EXPECT_NE(text.find("\"stage2NoiseFigure\""), std::string::npos);
-    EXPECT_EQ(text.find("\"stage2NoiseTemperature\""), std::string::npos);
-    EXPECT_NE(text.find("\"powerWatts\": 1500"), std::string::npos);
-    EXPECT_NE(text.find("\"rxAntennaGain\""), std::string::npos) << text;
-    EXPECT_EQ(text.find("\"rxAntennaSize\""), std::string::npos) << text;
+    for (FieldId f = field::kFirstField; f <= field::kLastDopplerInput; ++f)
+      EXPECT_EQ(second.fieldValues[static_cast<std::size_t>(f)], firstAgain.fieldValues[static_cast<std::size_t>(f)])
+          << fieldName(f).name << "\n" << text;
+    // Of each pair the member given, which the other was derived from.
+    EXPECT_NE(text.find("\"stage2NoiseTemperature\": 120"), std::string::npos) << text;
+    EXPECT_EQ(text.find("\"stage2NoiseFigure\""), std::string::npos) << text;
+    EXPECT_NE(text.find("\"stage1NoiseFigure\": 0.35"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"powerWatts\": 1500"), std::string::npos) << text;
+    EXPECT_EQ(text.find("\"powerDbm\""), std::string::npos) << text;
+    // Sizes for a dish or Yagi given sizes; an antenna of type other keeps
+    // both, its sizes being no longer derived.
+    EXPECT_NE(text.find("\"rxAntennaSize\""), std::string::npos) << text;
+    EXPECT_EQ(text.find("\"rxAntennaGain\"") != std::string::npos, type == AntennaType::Other) << text;
   }
 }
 
@@ -218,17 +224,23 @@ TEST(StationProcess, ABadFileStopsTheProgramAndStaysAsItWas) {
   EXPECT_EQ(readAll(station), text);
 }
 
-TEST(StationProcess, ALinkIsReplacedAndItsTargetKept) {
+TEST(StationProcess, ALinkedStationIsSavedInItsTargetWhichKeepsItsMode) {
   Scratch s;
   const std::string target = s.path("shared.json");
-  const std::string original = "{\"format\": \"orbivex-station-1\", \"frequency\": 144}\n";
-  std::ofstream(target) << original;
+  std::ofstream(target) << "{\"format\": \"orbivex-station-1\", \"frequency\": 144}\n";
+  ASSERT_EQ(chmod(target.c_str(), 0600), 0);
   const std::string link = s.path("station.json");
   fs::create_symlink(target, link);
-  ASSERT_EQ(runBinary("--headless --station " + link + " --keys 'F432<Enter><A-x>'"), 0);
-  EXPECT_FALSE(fs::is_symlink(link)) << "the link itself was replaced";
-  EXPECT_NE(readAll(link).find("\"frequency\": 432"), std::string::npos);
-  EXPECT_EQ(readAll(target), original) << "the link's target is never written";
+  ASSERT_EQ(runBinary("--headless --station " + link + " --keys 'F432   <Enter><A-x>'"), 0);
+  EXPECT_TRUE(fs::is_symlink(link)) << "the link stays a link";
+  EXPECT_NE(readAll(target).find("\"frequency\": 432"), std::string::npos);
+  struct stat st {};
+  ASSERT_EQ(stat(target.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u) << "the target keeps its mode";
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(s.dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"shared.json", "station.json"})) << "no temporary file left";
 }
 
 TEST(StationProcess, AFolderThatCannotBeWrittenIsReportedAndNothingIsLost) {

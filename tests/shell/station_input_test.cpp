@@ -99,7 +99,7 @@ TEST(StationInput, TheProgramRefusesOddFilesInOneLine) {
       {"esc.json", "printf '{\"format\":\"orbivex-station-1\",\"fre\\\\u001b]0;pwned\\\\u0007q\":1}' > esc.json",
        "esc.json: key \"fre\\x1b]0;pwned\\x07q\": not a station input"},
       {"big.json", "printf '{\"format\":\"orbivex-station-1\",\"frequency\":1e309}' > big.json",
-       "big.json: not a station: a number too large for a double"},
+       "big.json: key \"frequency\": a number too large for a double (at most about 1.8e308) at line 1, column 43"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
