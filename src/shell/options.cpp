@@ -5,7 +5,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <string_view>
 
 #include "platform/outside_text.h"
 
@@ -20,6 +22,105 @@ std::optional<double> numberIn(const std::string& text, double low, double high)
   const double v = std::strtod(text.c_str(), &end);
   if (end != text.c_str() + text.size() || !std::isfinite(v) || v < low || v > high) return std::nullopt;
   return v;
+}
+
+}  // namespace
+
+namespace {
+
+// Every option of the command line, what it takes and where it goes.
+struct OptionRow {
+  enum class Takes : std::uint8_t { Nothing, Text, PlainText, Scale, Number };
+  std::string_view name;
+  Takes takes;
+  bool Options::*flag = nullptr;           // Nothing
+  std::string Options::*text = nullptr;    // Text, PlainText
+  const char* emptyMeans = nullptr;        // Text: what an empty value should have said
+  double Options::*number = nullptr;       // Number
+  double low = 0, high = 0;
+  const char* unit = nullptr;
+};
+
+using Takes = OptionRow::Takes;
+constexpr OptionRow kOptionRows[] = {
+    {"--headless", Takes::Nothing, &Options::headless},
+    {"--fullscreen", Takes::Nothing, &Options::fullscreen},
+    {"--page-help", Takes::Nothing, &Options::pageHelp},
+    {"--announce", Takes::Nothing, &Options::announce},
+    {"--help", Takes::Nothing, &Options::help},
+    {"--version", Takes::Nothing, &Options::version},
+    {"--keys", Takes::PlainText, nullptr, &Options::keys},
+    {"--keys-file", Takes::PlainText, nullptr, &Options::keysFile},
+    {"--screenshot", Takes::PlainText, nullptr, &Options::screenshot},
+    {"--text", Takes::PlainText, nullptr, &Options::text},
+    {"--report", Takes::PlainText, nullptr, &Options::report},
+    {"--station", Takes::PlainText, nullptr, &Options::station},
+    {"--csv", Takes::PlainText, nullptr, &Options::csv},
+    {"--scale", Takes::Scale},
+    // Left out, --moon is off and --at means now; given, they must say where and when.
+    {"--moon", Takes::Text, nullptr, &Options::moon, "a place (a locator such as JO01ab, or LAT,LON)"},
+    {"--at", Takes::Text, nullptr, &Options::at, "a time such as 2026-12-22T18:00Z"},
+    {"--dx", Takes::Text, nullptr, &Options::dx, "a place (a locator such as FN42aa, or LAT,LON)"},
+    {"--schedule", Takes::Text, nullptr, &Options::schedule, "a file name, or - for standard output"},
+    {"--min-elevation", Takes::Number, nullptr, nullptr, nullptr, &Options::homeMinimumElevation, 0,
+     kMaxMinimumElevation, "degrees"},
+    {"--dx-min-elevation", Takes::Number, nullptr, nullptr, nullptr, &Options::dxMinimumElevation, 0,
+     kMaxMinimumElevation, "degrees"},
+    {"--span", Takes::Number, nullptr, nullptr, nullptr, &Options::spanHours, 0, kMaxSpanHours, "hours"},
+    {"--step", Takes::Number, nullptr, nullptr, nullptr, &Options::stepMinutes, kMinStepMinutes, kMaxStepMinutes,
+     "minutes"},
+};
+
+constexpr int kMaxScale = 16;
+
+// Reads the value of `row` into `o`; false with o.error set when it is unusable.
+bool readOptionValue(const OptionRow& row, const std::string& value, Options& o) {
+  const std::string name(row.name);
+  switch (row.takes) {
+    case Takes::Nothing:
+      return true;
+    case Takes::PlainText:
+      o.*row.text = value;
+      return true;
+    case Takes::Text:
+      if (value.empty()) {
+        o.error = name + " needs " + row.emptyMeans + ", not an empty value";
+        return false;
+      }
+      o.*row.text = value;
+      return true;
+    case Takes::Scale: {
+      int v = 0;
+      auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
+      if (ec != std::errc() || p != value.data() + value.size() || v < 1 || v > kMaxScale) {
+        o.error = name + " takes a whole number from 1 to " + std::to_string(kMaxScale) + ", not " + quotedText(value);
+        return false;
+      }
+      o.scale = v;
+      return true;
+    }
+    case Takes::Number: {
+      const std::optional<double> v = numberIn(value, row.low, row.high);
+      if (!v) {
+        char range[80];
+        std::snprintf(range, sizeof range, "%g to %g %s", row.low, row.high, row.unit);
+        o.error = name + " takes a number from " + range + ", not " + quotedText(value);
+        return false;
+      }
+      o.*row.number = *v;
+      return true;
+    }
+  }
+  return false;
+}
+
+// Options that cannot go together.
+void checkCombinations(Options& o) {
+  // Lines of speech and rows of numbers on one stream would garble both.
+  if (o.announce && o.csv == "-") o.error = "--announce and --csv - both write to standard output; give --csv a file";
+  if (o.schedule == "-" && (o.csv == "-" || o.announce))
+    o.error = "--schedule - and " + std::string(o.announce ? "--announce" : "--csv -") +
+              " both write to standard output; give --schedule a file";
 }
 
 }  // namespace
@@ -46,107 +147,24 @@ Options parseOptions(const std::vector<std::string>& args) {
       o.colourArgs.push_back(a);
       continue;
     }
-    auto value = [&](std::string& into) {
-      if (i + 1 >= args.size()) {
-        o.error = "option " + a + " needs a value";
-        return false;
-      }
-      into = args[++i];
-      return true;
-    };
-    if (a == "--headless") {
-      o.headless = true;
-    } else if (a == "--keys") {
-      if (!value(o.keys)) return o;
-    } else if (a == "--keys-file") {
-      if (!value(o.keysFile)) return o;
-    } else if (a == "--screenshot") {
-      if (!value(o.screenshot)) return o;
-    } else if (a == "--text") {
-      if (!value(o.text)) return o;
-    } else if (a == "--report") {
-      if (!value(o.report)) return o;
-    } else if (a == "--scale") {
-      std::string n;
-      if (!value(n)) return o;
-      int v = 0;
-      auto [p, ec] = std::from_chars(n.data(), n.data() + n.size(), v);
-      if (ec != std::errc() || p != n.data() + n.size() || v < 1 || v > 16) {
-        o.error = "--scale takes a whole number from 1 to 16, not " + quotedText(n);
-        return o;
-      }
-      o.scale = v;
-    } else if (a == "--station") {
-      if (!value(o.station)) return o;
-    } else if (a == "--csv") {
-      if (!value(o.csv)) return o;
-    } else if (a == "--moon") {
-      if (!value(o.moon)) return o;
-      // Left out, --moon is off; given, it must say where.
-      if (o.moon.empty()) {
-        o.error = "--moon needs a place (a locator such as JO01ab, or LAT,LON), not an empty value";
-        return o;
-      }
-    } else if (a == "--at") {
-      if (!value(o.at)) return o;
-      // Left out, --at means now; given, it must say when.
-      if (o.at.empty()) {
-        o.error = "--at needs a time such as 2026-12-22T18:00Z, not an empty value";
-        return o;
-      }
-    } else if (a == "--dx") {
-      if (!value(o.dx)) return o;
-      if (o.dx.empty()) {
-        o.error = "--dx needs a place (a locator such as FN42aa, or LAT,LON), not an empty value";
-        return o;
-      }
-    } else if (a == "--schedule") {
-      if (!value(o.schedule)) return o;
-      if (o.schedule.empty()) {
-        o.error = "--schedule needs a file name, or - for standard output";
-        return o;
-      }
-    } else if (a == "--min-elevation" || a == "--dx-min-elevation" || a == "--span" || a == "--step") {
-      struct Number {
-        double* into;
-        double low, high;
-        const char* what;
-      };
-      const Number n = a == "--min-elevation"      ? Number{&o.homeMinimumElevation, 0, kMaxMinimumElevation, "degrees"}
-                       : a == "--dx-min-elevation" ? Number{&o.dxMinimumElevation, 0, kMaxMinimumElevation, "degrees"}
-                       : a == "--span"             ? Number{&o.spanHours, 0, kMaxSpanHours, "hours"}
-                                                   : Number{&o.stepMinutes, kMinStepMinutes, kMaxStepMinutes, "minutes"};
-      std::string text;
-      if (!value(text)) return o;
-      const std::optional<double> v = numberIn(text, n.low, n.high);
-      if (!v) {
-        char range[80];
-        std::snprintf(range, sizeof range, "%g to %g %s", n.low, n.high, n.what);
-        o.error = a + " takes a number from " + range + ", not " + quotedText(text);
-        return o;
-      }
-      *n.into = *v;
-    } else if (a == "--announce") {
-      o.announce = true;
-    } else if (a == "--fullscreen") {
-      o.fullscreen = true;
-    } else if (a == "--page-help") {
-      o.pageHelp = true;
-    } else if (a == "--help") {
-      o.help = true;
-    } else if (a == "--version") {
-      o.version = true;
-    } else {
+    const OptionRow* row = nullptr;
+    for (const OptionRow& r : kOptionRows)
+      if (r.name == a) row = &r;
+    if (row == nullptr) {
       o.error = "unknown option " + escapedText(a);
       return o;
     }
+    if (row->takes == Takes::Nothing) {
+      o.*row->flag = true;
+      continue;
+    }
+    if (i + 1 >= args.size()) {
+      o.error = "option " + a + " needs a value";
+      return o;
+    }
+    if (!readOptionValue(*row, args[++i], o)) return o;
   }
-  // Lines of speech and rows of numbers on one stream would garble both.
-  if (o.announce && o.csv == "-") o.error = "--announce and --csv - both write to standard output; give --csv a file";
-  if (o.schedule == "-" && (o.csv == "-" || o.announce))
-    o.error = "--schedule - and " + std::string(o.announce ? "--announce" : "--csv -") +
-              " both write to standard output; give --schedule a file";
-
+  checkCombinations(o);
   return o;
 }
 
