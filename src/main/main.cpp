@@ -267,6 +267,71 @@ bool writeTextFile(const std::string& path, const std::string& content) {
   return static_cast<bool>(out);
 }
 
+// The keys of --keys and --keys-file (line breaks in the file left out), or
+// the reason they cannot be had.
+std::string readKeyScript(const orbivex::Options& options, orbivex::KeyScript& script) {
+  using namespace orbivex;
+  std::string notation = options.keys;
+  if (!options.keysFile.empty()) {
+    const std::string name = escapedText(options.keysFile, kShownPathLength);
+    const InputFile file = readInputFile(options.keysFile, kMaxKeyScriptBytes);
+    if (file.outcome == InputFile::Outcome::Missing) return "cannot read the key script " + name + ": no such file";
+    if (file.outcome == InputFile::Outcome::Refused) return fileError("the key script " + name, file.error);
+    for (char c : file.bytes)
+      if (c != '\n' && c != '\r') notation += c;
+  }
+  script = parseKeyScript(notation);
+  return script.error;
+}
+
+// The back end the options ask for, typing `script` first; kExitNormal, or
+// the status to end with (said on standard error).
+int openBackEnd(const orbivex::Options& options, const orbivex::KeyScript& script,
+                std::unique_ptr<orbivex::Platform>& platform) {
+  using namespace orbivex;
+  if (options.headless) {
+    platform = std::make_unique<HeadlessPlatform>(script.events);
+    return kExitNormal;
+  }
+#ifdef ORBIVEX_HAVE_SDL
+  SdlOptions sdl;
+  sdl.scale = options.scale;
+  sdl.fullscreen = options.fullscreen;
+  sdl.initialKeys = script.events;
+  std::string error;
+  platform = loadWindowBackEnd(sdl, error);
+  if (platform) return kExitNormal;
+  std::cerr << "orbivex: the window back end cannot be loaded: " << error
+            << "\n(run with --headless to go without a window)\n";
+  return kHaltNoDisplay;
+#else
+  return fail("this build has no window support; run with --headless");
+#endif
+}
+
+// --screenshot, --text and --report of the screen the run stopped on; false
+// when one could not be written (said on standard error).
+bool writeScreenOutputs(const orbivex::Options& options, const orbivex::Calculator& calculator,
+                        const orbivex::Platform& platform) {
+  using namespace orbivex;
+  const struct {
+    const std::string& path;
+    std::function<bool(const std::string&)> write;
+  } outputs[] = {
+      {options.screenshot, [&](const std::string& path) { return writePicturePng(platform.vga(), path); }},
+      {options.text, [&](const std::string& path) { return writeTextFile(path, screenTextUtf8(platform.vga())); }},
+      {options.report,
+       [&](const std::string& path) { return writeTextFile(path, stateReportJson(calculator, platform)); }},
+  };
+  bool written = true;
+  for (const auto& output : outputs) {
+    if (output.path.empty() || output.write(output.path)) continue;
+    std::cerr << "orbivex: cannot write " << escapedText(output.path, kShownPathLength) << "\n";
+    written = false;
+  }
+  return written;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -288,18 +353,8 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  std::string notation = options.keys;
-  if (!options.keysFile.empty()) {
-    const std::string name = escapedText(options.keysFile, kShownPathLength);
-    const InputFile file = readInputFile(options.keysFile, kMaxKeyScriptBytes);
-    if (file.outcome == InputFile::Outcome::Missing) return fail("cannot read the key script " + name + ": no such file");
-    if (file.outcome == InputFile::Outcome::Refused)
-      return fail(fileError("the key script " + name, file.error));
-    for (char c : file.bytes)
-      if (c != '\n' && c != '\r') notation += c;
-  }
-  const KeyScript script = parseKeyScript(notation);
-  if (!script.error.empty()) return fail(script.error);
+  KeyScript script;
+  if (const std::string error = readKeyScript(options, script); !error.empty()) return fail(error);
 
   InputSet startInputs;
   std::optional<LoadedStation> station;
@@ -345,25 +400,7 @@ int main(int argc, char** argv) {
   }
 
   std::unique_ptr<Platform> platform;
-  if (options.headless) {
-    platform = std::make_unique<HeadlessPlatform>(script.events);
-  } else {
-#ifdef ORBIVEX_HAVE_SDL
-    SdlOptions sdl;
-    sdl.scale = options.scale;
-    sdl.fullscreen = options.fullscreen;
-    sdl.initialKeys = script.events;
-    std::string error;
-    platform = loadWindowBackEnd(sdl, error);
-    if (!platform) {
-      std::cerr << "orbivex: the window back end cannot be loaded: " << error
-                << "\n(run with --headless to go without a window)\n";
-      return kHaltNoDisplay;
-    }
-#else
-    return fail("this build has no window support; run with --headless");
-#endif
-  }
+  if (const int halt = openBackEnd(options, script, platform); halt != kExitNormal) return halt;
 
   // Each announcement is one line of standard output, sent at once, so that
   // a speech synthesiser reading the pipe keeps up with the keys. A help
@@ -427,18 +464,7 @@ int main(int argc, char** argv) {
   }
   if (station && calculator.endedByUser() && !saveStation(options, *station, stationFromFile, calculator))
     written = false;
-  if (!options.screenshot.empty() && !writePicturePng(platform->vga(), options.screenshot)) {
-    std::cerr << "orbivex: cannot write " << escapedText(options.screenshot, kShownPathLength) << "\n";
-    written = false;
-  }
-  if (!options.text.empty() && !writeTextFile(options.text, screenTextUtf8(platform->vga()))) {
-    std::cerr << "orbivex: cannot write " << escapedText(options.text, kShownPathLength) << "\n";
-    written = false;
-  }
-  if (!options.report.empty() && !writeTextFile(options.report, stateReportJson(calculator, *platform))) {
-    std::cerr << "orbivex: cannot write " << escapedText(options.report, kShownPathLength) << "\n";
-    written = false;
-  }
+  if (!writeScreenOutputs(options, calculator, *platform)) written = false;
   if (status != 0) return status;
   return written ? kExitNormal : kExitOutputFailed;
 }
