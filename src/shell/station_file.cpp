@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 #include <set>
@@ -123,19 +124,16 @@ std::string shownValue(const Json& v) {
   return escapedText(v.dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 
-std::optional<StationDocument> parseChecked(const std::string& text, std::string& error) {
+// The text as one JSON object whose keys are given once, with a format.
+std::optional<Json> parseObject(const std::string& text, std::string& error) {
   // Keys given twice in the object are an error, which the parser alone
   // would hide (the last one wins): count them as they are read.
   std::set<std::string> seen;
-  std::string repeated;
-  bool repeatedFound = false;
+  std::optional<std::string> repeated;
   const Json::parser_callback_t watch = [&](int depth, Json::parse_event_t event, Json& parsed) {
     if (event == Json::parse_event_t::key && depth == 1 && parsed.is_string()) {
       const std::string key = parsed.get<std::string>();
-      if (!seen.insert(key).second && !repeatedFound) {
-        repeated = key;
-        repeatedFound = true;
-      }
+      if (!seen.insert(key).second && !repeated) repeated = key;
     }
     return true;
   };
@@ -154,81 +152,101 @@ std::optional<StationDocument> parseChecked(const std::string& text, std::string
     error = "not a station: the file must hold one JSON object";
     return std::nullopt;
   }
-  if (repeatedFound) {
-    error = keyText(repeated) + ": given twice";
+  if (repeated) {
+    error = keyText(*repeated) + ": given twice";
     return std::nullopt;
   }
   if (!j.contains("format")) {
     error = "key \"format\" is missing (it must be \"" + std::string(kStationFormat) + "\")";
     return std::nullopt;
   }
+  return j;
+}
 
+// How a member that is not an input was read.
+enum class Member : std::uint8_t { NotOne, Read, Refused };
+
+// The format, the texts of the user's own and the antenna type.
+Member readNamedMember(const std::string& key, const Json& v, StationDocument& doc, std::string& error) {
+  if (key == "format") {
+    if (v.is_string() && v.get<std::string>() == kStationFormat) return Member::Read;
+    error = "key \"format\": \"" + std::string(kStationFormat) + "\" expected, not " + shownValue(v);
+    return Member::Refused;
+  }
+  if (key == "notes") {
+    if (!v.is_string()) {
+      error = keyText(key) + ": a text expected, not " + shownValue(v);
+      return Member::Refused;
+    }
+    doc.notes = v.get<std::string>();
+    return Member::Read;
+  }
+  if (key == "place" || key == "dxPlace") {
+    if (!v.is_string() || v.get<std::string>().size() > kStationPlaceLength) {
+      error = keyText(key) + ": a place expected (a locator such as JO01ab, or LAT,LON), not " + shownValue(v);
+      return Member::Refused;
+    }
+    (key == "place" ? doc.place : doc.dxPlace) = v.get<std::string>();
+    return Member::Read;
+  }
+  if (key == "antennaType") {
+    const auto type = v.is_string() ? antennaTypeByName(v.get<std::string>()) : std::nullopt;
+    if (!type) {
+      error = keyText(key) + (v.is_string() ? ": " + antennaTypeChoices() + " expected, not "
+                                            : ": a text expected (" + antennaTypeChoices() + "), not ") +
+              shownValue(v);
+      return Member::Refused;
+    }
+    doc.inputs.antennaType = type;
+    return Member::Read;
+  }
+  return Member::NotOne;
+}
+
+// An input's value; `given` holds the inputs read so far.
+bool readInputMember(const std::string& key, const Json& v, StationDocument& doc, std::set<FieldId>& given,
+                     std::string& error) {
+  const std::optional<FieldId> f = fieldByName(key);
+  if (!f || !isStationInput(*f)) {
+    error = keyText(key) + ": not a station input";
+    return false;
+  }
+  if (!v.is_number()) {
+    error = keyText(key) + ": a number expected, not " + shownValue(v);
+    return false;
+  }
+  const FieldId pair = pairedField(*f);
+  // An antenna of type other keeps its sizes beside its gains (for a
+  // change back to a dish or Yagi): both members are then its own.
+  const bool antenna = *f >= field::kRxGain && *f <= field::kTxSize;
+  if (pair != 0 && given.count(pair) != 0 && !antenna) {
+    error = keyText(key) + ": \"" + std::string(fieldName(pair).name) + "\" is given too; give one of the two";
+    return false;
+  }
+  const double value = v.get<double>();
+  if (!std::isfinite(value)) {
+    error = keyText(key) + ": a number too large for a double";
+    return false;
+  }
+  given.insert(*f);
+  doc.inputs.values.push_back({*f, value});
+  return true;
+}
+
+std::optional<StationDocument> parseChecked(const std::string& text, std::string& error) {
+  const std::optional<Json> j = parseObject(text, error);
+  if (!j) return std::nullopt;
   StationDocument doc;
   std::set<FieldId> given;
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    const std::string& key = it.key();
-    const Json& v = it.value();
-    if (key == "format") {
-      if (!v.is_string() || v.get<std::string>() != kStationFormat) {
-        error = "key \"format\": \"" + std::string(kStationFormat) + "\" expected, not " + shownValue(v);
-        return std::nullopt;
-      }
-      continue;
+  for (auto it = j->begin(); it != j->end(); ++it) {
+    switch (readNamedMember(it.key(), it.value(), doc, error)) {
+      case Member::Read: continue;
+      case Member::Refused: return std::nullopt;
+      case Member::NotOne: break;
     }
-    if (key == "notes") {
-      if (!v.is_string()) {
-        error = keyText(key) + ": a text expected, not " + shownValue(v);
-        return std::nullopt;
-      }
-      doc.notes = v.get<std::string>();
-      continue;
-    }
-    if (key == "place" || key == "dxPlace") {
-      if (!v.is_string() || v.get<std::string>().size() > kStationPlaceLength) {
-        error = keyText(key) + ": a place expected (a locator such as JO01ab, or LAT,LON), not " + shownValue(v);
-        return std::nullopt;
-      }
-      (key == "place" ? doc.place : doc.dxPlace) = v.get<std::string>();
-      continue;
-    }
-    if (key == "antennaType") {
-      if (!v.is_string()) {
-        error = keyText(key) + ": a text expected (" + antennaTypeChoices() + "), not " + shownValue(v);
-        return std::nullopt;
-      }
-      const auto type = antennaTypeByName(v.get<std::string>());
-      if (!type) {
-        error = keyText(key) + ": " + antennaTypeChoices() + " expected, not " + shownValue(v);
-        return std::nullopt;
-      }
-      doc.inputs.antennaType = type;
-      continue;
-    }
-    const std::optional<FieldId> f = fieldByName(key);
-    if (!f || !isStationInput(*f)) {
-      error = keyText(key) + ": not a station input";
-      return std::nullopt;
-    }
-    if (!v.is_number()) {
-      error = keyText(key) + ": a number expected, not " + shownValue(v);
-      return std::nullopt;
-    }
-    const FieldId pair = pairedField(*f);
-    // An antenna of type other keeps its sizes beside its gains (for a
-    // change back to a dish or Yagi): both members are then its own.
-    const bool antenna = *f >= field::kRxGain && *f <= field::kTxSize;
-    if (pair != 0 && given.count(pair) != 0 && !antenna) {
-      error = keyText(key) + ": \"" + std::string(fieldName(pair).name) + "\" is given too; give one of the two";
-      return std::nullopt;
-    }
-    const double value = v.get<double>();
-    if (!std::isfinite(value)) {
-      error = keyText(key) + ": a number too large for a double";
-      return std::nullopt;
-    }
-    given.insert(*f);
-    doc.inputs.values.push_back({*f, value});
+    if (!readInputMember(it.key(), it.value(), doc, given, error)) return std::nullopt;
   }
+  // Both members of an antenna's pair only for the type that keeps both.
   if (doc.inputs.antennaType != AntennaType::Other)
     for (const FieldId gain : {field::kRxGain, field::kTxGain})
       if (given.count(gain) != 0 && given.count(pairedField(gain)) != 0) {

@@ -219,11 +219,25 @@ TEST(StationFindings, OutputsThatAreNoFilesAreWrittenIntoNotReplaced) {
   struct stat st {};
   ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
-  // A FIFO with a reader gets the rows.
-  std::ofstream(s.path("read.sh")) << "cat " << fifo << " > " << s.path("read.csv") << " &\n"
-                                   << ORBIVEX_BINARY << " --headless --csv " << fifo
-                                   << " --keys 'A35    <Enter>'\nwait\n";
-  ASSERT_EQ(std::system(("bash " + s.path("read.sh")).c_str()), 0);
+  // A FIFO with a reader gets the rows. The reader holds the FIFO open
+  // before the program starts (a reader started beside it may not have
+  // opened it yet) and takes what came once the program has ended.
+  std::ofstream(s.path("read.py")) << "import os, subprocess, sys\n"
+                                   << "fd = os.open(sys.argv[1], os.O_RDWR)\n"
+                                   << "rc = subprocess.call(sys.argv[3:])\n"
+                                   << "os.set_blocking(fd, False)\n"
+                                   << "data = b''\n"
+                                   << "try:\n"
+                                   << "    while True:\n"
+                                   << "        data += os.read(fd, 65536)\n"
+                                   << "except BlockingIOError:\n"
+                                   << "    pass\n"
+                                   << "open(sys.argv[2], 'wb').write(data)\n"
+                                   << "sys.exit(rc)\n";
+  ASSERT_EQ(std::system(("python3 " + s.path("read.py") + " " + fifo + " " + s.path("read.csv") + " " +
+                         ORBIVEX_BINARY + " --headless --csv " + fifo + " --keys 'A35    <Enter>'")
+                            .c_str()),
+            0);
   EXPECT_EQ(csvRows(readAll(s.path("read.csv"))).size(), 3u);
   ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
