@@ -11,11 +11,13 @@
 #include <cmath>
 #include <optional>
 
+#include "ephemeris/angles.h"
+
 namespace orbivex {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kRadiansPerDegree = kPi / 180.0;
+using namespace angles;
+
 constexpr double kJ2000 = 2451545.0;
 // The mean obliquity of the ecliptic at J2000 (IAU 1976): 84381.448".
 constexpr double kJ2000Obliquity = 84381.448 / 3600.0;
@@ -54,24 +56,7 @@ constexpr double kFullSeries = 0.0;
 constexpr double kRangeRateStepDays = 30.0 / 86400.0;
 // The Earth's gravitational parameter.
 constexpr double kEarthGmKm3PerS2 = 398600.4418;
-constexpr double kSecondsPerDay = 86400.0;
 
-double sinDeg(double degrees) { return std::sin(degrees * kRadiansPerDegree); }
-double cosDeg(double degrees) { return std::cos(degrees * kRadiansPerDegree); }
-double tanDeg(double degrees) { return std::tan(degrees * kRadiansPerDegree); }
-
-// Into -180 (exclusive) to 180 (inclusive).
-double signedAngle(double degrees) {
-  double a = std::fmod(degrees, 360.0);
-  if (a > 180.0) a -= 360.0;
-  if (a <= -180.0) a += 360.0;
-  return a;
-}
-
-double positiveAngle(double degrees) {
-  double a = std::fmod(degrees, 360.0);
-  return a < 0.0 ? a + 360.0 : a;
-}
 
 double distanceKm(double julianEphemerisDay, double series) {
   ln_rect_posn r;

@@ -6,32 +6,18 @@
 
 #include "ephemeris/moon.h"
 
+#include "ephemeris/angles.h"
+
 namespace orbivex {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kRadiansPerDegree = kPi / 180.0;
-constexpr double kSecondsPerDay = 86400.0;
+using namespace angles;
+
 // The Earth's figure (IAU 1976): equatorial radius and polar-to-equatorial
 // axis ratio.
 constexpr double kEarthEquatorialRadiusKm = 6378.14;
 constexpr double kEarthAxisRatio = 0.99664719;
 
-double sinDeg(double degrees) { return std::sin(degrees * kRadiansPerDegree); }
-double cosDeg(double degrees) { return std::cos(degrees * kRadiansPerDegree); }
-double tanDeg(double degrees) { return std::tan(degrees * kRadiansPerDegree); }
-
-double signedAngle(double degrees) {
-  double a = std::fmod(degrees, 360.0);
-  if (a > 180.0) a -= 360.0;
-  if (a <= -180.0) a += 360.0;
-  return a;
-}
-
-double positiveAngle(double degrees) {
-  double a = std::fmod(degrees, 360.0);
-  return a < 0.0 ? a + 360.0 : a;
-}
 
 // The weights of four nodes at -1, 0, 1, 2 for a place `u` (0 to 1) between
 // the middle two, and those of the rate per step.
