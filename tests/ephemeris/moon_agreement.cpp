@@ -20,10 +20,13 @@
 #include <string>
 #include <vector>
 
+#include "ephemeris/angles.h"
 #include "calc/antenna.h"
 #include "calc/doppler.h"
 #include "ephemeris/moon.h"
 #include "shell/moon_inputs.h"
+
+#include "support/agreement.h"
 
 namespace {
 
@@ -38,12 +41,7 @@ struct Reference {
 // The frequency the screen's formula was fitted at.
 constexpr double kFrequencyMHz = 1296.0;
 
-double signedDifference(double degrees) {
-  double a = std::fmod(degrees, 360.0);
-  if (a > 180.0) a -= 360.0;
-  if (a <= -180.0) a += 360.0;
-  return a;
-}
+double signedDifference(double degrees) { return angles::signedAngle(degrees); }
 
 // The RMS and the largest size of a set of differences, and the check that
 // they lie within bounds.
@@ -54,16 +52,8 @@ struct Agreement {
   double maxLimit;
   std::vector<double> differences;
 
-  double rms() const {
-    double sum = 0;
-    for (double d : differences) sum += d * d;
-    return differences.empty() ? 0.0 : std::sqrt(sum / double(differences.size()));
-  }
-  double largest() const {
-    double m = 0;
-    for (double d : differences) m = std::max(m, std::fabs(d));
-    return m;
-  }
+  double rms() const { return test_support::rmsOf(differences); }
+  double largest() const { return test_support::largestOf(differences); }
   bool report() const {
     const bool ok = !differences.empty() && rms() <= rmsLimit && largest() <= maxLimit;
     std::printf("%-48s n=%3zu  RMS %10.4f  max %10.4f %-4s (limits %g, %g)%s\n", what, differences.size(), rms(),

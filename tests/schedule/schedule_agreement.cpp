@@ -18,7 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "ephemeris/angles.h"
 #include "schedule/schedule.h"
+
+#include "support/agreement.h"
 
 namespace {
 
@@ -30,12 +33,7 @@ constexpr double kSpeedOfLightMetresPerSecond = 299792458.0;
 // smallest change of place: they are compared below it.
 constexpr double kSteepestCompared = 85.0;
 
-double signedDifference(double degrees) {
-  double a = std::fmod(degrees, 360.0);
-  if (a > 180.0) a -= 360.0;
-  if (a <= -180.0) a += 360.0;
-  return a;
-}
+double signedDifference(double degrees) { return angles::signedAngle(degrees); }
 
 struct Agreement {
   const char* what;
@@ -43,16 +41,8 @@ struct Agreement {
   double limit;
   std::vector<double> differences;
 
-  double rms() const {
-    double sum = 0;
-    for (double d : differences) sum += d * d;
-    return differences.empty() ? 0.0 : std::sqrt(sum / double(differences.size()));
-  }
-  double largest() const {
-    double m = 0;
-    for (double d : differences) m = std::max(m, std::fabs(d));
-    return m;
-  }
+  double rms() const { return test_support::rmsOf(differences); }
+  double largest() const { return test_support::largestOf(differences); }
   bool report(std::size_t fewest) const {
     const bool ok = differences.size() >= fewest && largest() <= limit;
     std::printf("%-40s n=%4zu  RMS %9.5f  max %9.5f %-4s (limit %g)%s\n", what, differences.size(), rms(), largest(),
