@@ -113,6 +113,10 @@ void ScheduleSpeech::shown(const Schedule& s, const ScheduleHeading& h, const Sc
       sentences.push_back(momentWords(scheduleMomentCells(s, n), withDate, false));
     }
   }
+  // A step of a row that reaches the end says so after the row.
+  const bool stepped =
+      previous && previous->daysView == days && rows == 1 && top != (days ? previous->dayTop : previous->top);
+  if (stepped && top > 0 && top + kScheduleTableRows >= int(count)) sentences.push_back("the last page");
   announcer_.saySentences(sentences, false);
 }
 
