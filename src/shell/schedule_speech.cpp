@@ -42,12 +42,18 @@ std::string ScheduleSpeech::dateWords(const std::string& shown) {
   return std::string(kMonths[static_cast<std::size_t>(month - 1)]) + " " + day + rest;
 }
 
-std::string ScheduleSpeech::openingWords(const ScheduleSummaryCells& c) {
-  std::string s = said("EME") + " schedule " + c.home + " to " + c.dx + ", " + c.spanHours + " hours from " +
-                  dateWords(c.start.substr(5)) + " UTC";
-  if (c.bestUtc.empty()) return s + ", no mutual window";
-  return s + ", best " + dateWords(c.bestUtc) + " UTC at SNR " + decibels(c.bestSnr) + ", " + c.windows +
-         (c.windows == "1" ? " mutual window" : " mutual windows");
+std::vector<std::string> ScheduleSpeech::openingWords(const ScheduleSummaryCells& c) {
+  // Two sentences, so that a place given as latitude and longitude still
+  // leaves the best moment its own.
+  std::vector<std::string> s = {said("EME") + " schedule " + c.home + " to " + c.dx + ", " + c.spanHours +
+                                (c.spanHours == "1" ? " hour" : " hours")};
+  if (c.bestUtc.empty()) {
+    s.back() += ", no mutual window";
+  } else {
+    s.push_back("best " + dateWords(c.bestUtc) + " UTC, SNR " + decibels(c.bestSnr) + ", " + c.windows +
+                (c.windows == "1" ? " mutual window" : " mutual windows"));
+  }
+  return s;
 }
 
 std::string ScheduleSpeech::momentWords(const ScheduleMomentCells& c, bool withDate, bool everything) {
@@ -59,10 +65,10 @@ std::string ScheduleSpeech::momentWords(const ScheduleMomentCells& c, bool withD
          unit("Hz") + ", polarization offset " + degrees(c.polarization) + ", path loss change " +
          decibels(c.pathLoss) + ", SNR " + decibels(c.snr);
   } else {
-    s += ", home elevation " + degrees(c.homeElevation) + ", DX elevation " + degrees(c.dxElevation) + ", " +
+    s += ", elevation home " + said(c.homeElevation) + ", DX " + degrees(c.dxElevation) + ", " +
          (c.mutual ? "mutual" : "not mutual") + ", SNR " + decibels(c.snr);
   }
-  if (c.best) s += ", the best moment";
+  if (c.best) s += everything ? ", the best moment" : ", best";
   return s;
 }
 
@@ -83,7 +89,7 @@ void ScheduleSpeech::shown(const Schedule& s, const ScheduleHeading& h, const Sc
   int first = top;
   int rows = shownRows;
   if (!previous) {
-    sentences.push_back(openingWords(scheduleSummaryCells(s, h)));
+    for (std::string& o : openingWords(scheduleSummaryCells(s, h))) sentences.push_back(std::move(o));
     rows = std::min(rows, 1);
     if (days && rows > 0)
       sentences.push_back("days " + std::to_string(top + 1) + " to " + std::to_string(top + shownRows) + " of " +
@@ -127,11 +133,13 @@ void ScheduleSpeech::unmoved(const ScheduleScreenState&, bool atLastPage) {
 void ScheduleSpeech::everythingAsked(const Schedule& s, const ScheduleHeading& h, const ScheduleScreenState& state) {
   const ScheduleSummaryCells c = scheduleSummaryCells(s, h);
   std::vector<std::string> sentences;
-  std::string title = openingWords(c) + ", " + Announcer::valueWords(h.frequencyMHz, field::kFrequency) +
-                      ", a moment each " + c.stepMinutes + " minutes, " + c.windowHours +
-                      " hours of mutual window, lowest elevation home " + degrees(c.homeMinimum) + ", DX " +
-                      degrees(c.dxMinimum);
+  const std::vector<std::string> opening = openingWords(c);
+  std::string title = opening.front() + ", from " + dateWords(c.start.substr(5)) + " UTC, " +
+                      Announcer::valueWords(h.frequencyMHz, field::kFrequency) + ", a moment each " + c.stepMinutes +
+                      " minutes, " + c.windowHours + " hours of mutual window, lowest elevation home " +
+                      degrees(c.homeMinimum) + ", DX " + degrees(c.dxMinimum);
   sentences.push_back(title);
+  if (opening.size() > 1) sentences.push_back(opening.back());
   const bool days = state.daysView;
   const int top = days ? state.dayTop : state.top;
   const std::size_t count = days ? s.days.size() : s.rows.size();

@@ -25,7 +25,7 @@ class ScheduleSpeech : public ScheduleScreenObserver {
 
   // The sentences, for the announcer and its tests: the opening's, a
   // moment's row (briefly, or with every column), a day's row.
-  static std::string openingWords(const ScheduleSummaryCells& summary);
+  static std::vector<std::string> openingWords(const ScheduleSummaryCells& summary);
   static std::string momentWords(const ScheduleMomentCells& cells, bool withDate, bool everything);
   static std::string dayWords(const ScheduleDayCells& cells);
   // "12-22 18:00" as "December 22 18:00", "2026-12-22" as "December 22".

@@ -90,10 +90,9 @@ std::string rowSaid(const Session& r, int line, bool withDate) {
   const bool mutual = row.mutual;
   EXPECT_EQ(t.size(), 11u) << r.screen[static_cast<std::size_t>(line)];
   if (t.size() != 11u) return {};
-  std::string s = (withDate ? date(t[0]) + " " : std::string()) + t[1] + ", home elevation " + spoken(t[3]) +
-                  " degrees, DX elevation " + spoken(t[5]) + " degrees, " + (mutual ? "mutual" : "not mutual") +
-                  ", SNR " + spoken(t[10]) + " dB";
-  return best ? s + ", the best moment" : s;
+  std::string s = (withDate ? date(t[0]) + " " : std::string()) + t[1] + ", elevation home " + spoken(t[3]) + ", DX " +
+                  spoken(t[5]) + " degrees, " + (mutual ? "mutual" : "not mutual") + ", SNR " + spoken(t[10]) + " dB";
+  return best ? s + ", best" : s;
 }
 
 // The days view's row on screen line `line`.
@@ -154,22 +153,21 @@ TEST(ScheduleSpeech, KeysSayTheRowsTheScreenShows) {
 
 TEST(ScheduleSpeech, OpeningSaysThePairTheBestMomentAndTheFirstRow) {
   const Session r = run("", "<F6>");
-  ASSERT_GE(r.said.size(), 2u);
+  ASSERT_GE(r.said.size(), 3u);
   // "Best 12-24 02:50 UTC  SNR -45.36 dB ..." and "Mutual: 7 windows, ..."
   const std::vector<std::string> best = tokens(r.screen.at(27));
   const std::vector<std::string> mutual = tokens(r.screen.at(28));
   ASSERT_GE(best.size(), 6u);
   ASSERT_GE(mutual.size(), 2u);
-  EXPECT_EQ(r.said[r.said.size() - 2], "E M E schedule JO01ab to FN42aa, 168 hours from December 22 18:00 UTC, best " +
-                                           date(best[1]) + " " + best[2] + " UTC at SNR " + spoken(best[5]) + " dB, " +
-                                           mutual[1] + " mutual windows");
+  EXPECT_EQ(last(r, 3)[0], "E M E schedule JO01ab to FN42aa, 168 hours");
+  EXPECT_EQ(last(r, 3)[1], "best " + date(best[1]) + " " + best[2] + " UTC, SNR " + spoken(best[5]) + " dB, " +
+                               mutual[1] + " mutual windows");
   EXPECT_EQ(r.said.back(), rowSaid(r, kFirstRow, true));
   // Without a mutual moment the opening says so.
   const Session none = run("--span 1", "<F6>");
   EXPECT_NE(none.screen.at(27).find("no mutual window"), std::string::npos);
   ASSERT_GE(none.said.size(), 2u);
-  EXPECT_NE(none.said[none.said.size() - 2].find(", no mutual window"), std::string::npos)
-      << none.said[none.said.size() - 2];
+  EXPECT_EQ(none.said[none.said.size() - 2], "E M E schedule JO01ab to FN42aa, 1 hour, no mutual window");
 }
 
 TEST(ScheduleSpeech, TheDaysAreSaidAsTheirRowsShowThem) {
@@ -198,7 +196,7 @@ TEST(ScheduleSpeech, AnEndOfTheListIsSaidAndEscapeBringsTheMainScreenBack) {
 
 TEST(ScheduleSpeech, F7SaysEveryColumnOfThePageAndF8RepeatsTheLastSentence) {
   const Session r = run("", "<F6><F7>");
-  ASSERT_GE(r.said.size(), 14u);
+  ASSERT_GE(r.said.size(), 15u);
   for (int i = 0; i < 12; ++i) {
     const RowCells row = rowCells(r.screen.at(static_cast<std::size_t>(kFirstRow + i)));
     const std::vector<std::string>& t = row.cells;
@@ -214,8 +212,11 @@ TEST(ScheduleSpeech, F7SaysEveryColumnOfThePageAndF8RepeatsTheLastSentence) {
     EXPECT_EQ(r.said[r.said.size() - 12 + static_cast<std::size_t>(i)], expected);
   }
   EXPECT_EQ(r.said[r.said.size() - 13], "moments 1 to 12 of 1009");
-  EXPECT_NE(r.said[r.said.size() - 14].find(", 1296.0 megahertz, a moment each 10 minutes, "), std::string::npos)
-      << r.said[r.said.size() - 14];
+  EXPECT_EQ(r.said[r.said.size() - 14], last(run("", "<F6>"), 3)[1]);  // the best moment
+  EXPECT_NE(
+      r.said[r.said.size() - 15].find(", from December 22 18:00 UTC, 1296.0 megahertz, a moment each 10 minutes, "),
+      std::string::npos)
+      << r.said[r.said.size() - 15];
   const Session again = run("", "<F6><Down><F8>");
   ASSERT_GE(again.said.size(), 2u);
   EXPECT_EQ(again.said.back(), again.said[again.said.size() - 2]);
