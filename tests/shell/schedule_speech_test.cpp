@@ -15,6 +15,9 @@
 namespace orbivex::testing {
 namespace {
 
+// The schedule rests on the Moon ephemeris, which a build may go without.
+#ifdef ORBIVEX_HAVE_EPHEMERIS
+
 const std::string kPair = "--headless --announce --moon JO01ab --dx FN42aa --at 2026-12-22T18:00Z";
 
 struct Session {
@@ -230,6 +233,8 @@ TEST(ScheduleSpeech, TheScheduleIsQuietWithoutAnnounce) {
             0);
   EXPECT_EQ(out, "");
 }
+
+#endif
 
 }  // namespace
 }  // namespace orbivex::testing

@@ -44,6 +44,7 @@ struct Session {
                    std::optional<SchedulePair> pair = {}) {
     platform.setEchoConsole(false);
     if (fault) calc.injectFault(*fault);
+#ifdef ORBIVEX_HAVE_EPHEMERIS
     if (pair) {
       std::string error;
       request.home = parsePlace("JO01ab", error).value();
@@ -61,6 +62,9 @@ struct Session {
         showSchedule(display, scheduleState, buildSchedule(r), h, &speech);
       });
     }
+#else
+    (void)pair;
+#endif
     calc.setAnnouncer(&announcer);
     calc.setRecalculationObserver(
         [this](const FieldState& f, const CalcState& c, Recalculation) { announcer.recalculated(f, c); });
@@ -106,10 +110,12 @@ std::set<std::string> automaticSentences() {
   for (const std::string& keys : {yagi, dish, everyField, other, doppler, help, refusals, std::string("F1<A-X>")})
     collect(Session(keys));
   collect(Session(entry('F', "432"), FaultInjection{Step::Cascade, FaultKind::DivideByZero}));
+#ifdef ORBIVEX_HAVE_EPHEMERIS
   // The schedule screen: opening, rows, pages, both ends, the days, back.
   collect(Session("<F6><Down><Up><PgDn><PgDn> <PgUp><Up><PgUp>d<Down><PgDn>d<Esc>", {}, SchedulePair{}));
   collect(Session(entry('F', "144") + "<F6><Down><PgDn><Down><Down> <Up>d<F8><Esc>", {}, SchedulePair{4}));
   collect(Session("<F6>", {}, SchedulePair{1}));  // no mutual window
+#endif
   return said;
 }
 
