@@ -31,7 +31,7 @@ set(ORBIVEX_LAYER_TABLE
   "mainscreen  | native web    | calc fields platform display"
   "emeschedule | native web    | calc platform display ephemeris schedule"
   "announce    | native web    | calc fields platform"
-  "shell       | native web    | calc fields platform posix display help doppler mainscreen announce ephemeris schedule"
+  "shell       | native web    | calc fields platform posix display help doppler mainscreen announce ephemeris schedule emeschedule"
   "main        | native web    | calc fields platform posix display pictures headless sdl web ephemeris schedule help doppler mainscreen emeschedule announce shell generated"
 )
 

@@ -437,6 +437,10 @@ void Announcer::sayScreen(const FieldState& fields, bool doppler, const std::vec
   say(text, true);
 }
 
+void Announcer::saySentences(const std::vector<std::string>& sentences, bool onRequest) {
+  for (const std::string& s : sentences) say(s, onRequest);
+}
+
 void Announcer::repeat() {
   Announcement a;
   a.sentence = last_.empty() ? "nothing said yet" : last_;

@@ -93,6 +93,10 @@ class Announcer {
   // F8: the last sentence again.
   void repeat();
 
+  // Sentences a screen of a layer above built from its own cells (the EME
+  // schedule), said one after the other; F8 repeats the last.
+  void saySentences(const std::vector<std::string>& sentences, bool onRequest);
+
   // What a field's value is said as: the text its cells show, trimmed, with
   // the unit beside it in words ("1296.0 megahertz", "−139.2 dB m").
   static std::string valueWords(double value, FieldId f);

@@ -91,6 +91,32 @@ std::size_t chartColumnOf(const Schedule& s, std::size_t row) {
   return std::min<std::size_t>(kChartColumns - 1, row * kChartColumns / std::max<std::size_t>(1, s.rows.size()));
 }
 
+// A moment's cells as wide as the table draws them.
+struct PaddedMoment {
+  std::string utc, homeAzimuth, homeElevation, dxAzimuth, dxElevation, echoDoppler, dxDoppler, polarization,
+      pathLoss, snr;
+};
+PaddedMoment paddedMoment(const ScheduleRow& r) {
+  return {shortTime(r.julianDay),          format("%5.1f", r.homeAzimuth),   format("%5.1f", r.homeElevation),
+          format("%5.1f", r.dxAzimuth),    format("%5.1f", r.dxElevation),   format("%+8.0f", r.echoDopplerHz),
+          format("%+8.0f", r.dxDopplerHz), format("%+6.1f", r.polarizationOffset), format("%5.2f", r.pathLossChange),
+          format("%+5.1f", r.emeSnr)};
+}
+
+struct PaddedDay {
+  std::string day, mutualHours, bestLoss;
+};
+PaddedDay paddedDay(const ScheduleDay& d) {
+  return {utcText(d.midnightJulianDay).substr(0, 10), format("%5.1f", d.mutualHours),
+          d.bestPathLossChange ? format("%6.2f", *d.bestPathLossChange) : std::string("     -")};
+}
+
+std::string trimmed(const std::string& t) {
+  const std::size_t first = t.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return t.substr(first, t.find_last_not_of(' ') - first + 1);
+}
+
 void tableLines(std::vector<std::string>& lines, const Schedule& s, const ScheduleScreenState& state) {
   lines[kHeaderRow] = padded("  UTC         Home az    el  DX az    el  Echo Hz    DX Hz    Pol  Loss   SNR");
   lines[kHeaderRow + 1] = padded(std::string(kWidth, kRule));
@@ -98,10 +124,10 @@ void tableLines(std::vector<std::string>& lines, const Schedule& s, const Schedu
     const std::size_t n = static_cast<std::size_t>(state.top + i);
     if (n >= s.rows.size()) break;
     const ScheduleRow& r = s.rows[n];
-    std::string line =
-        format(" %c%s  %5.1f %5.1f  %5.1f %5.1f %+8.0f %+8.0f %+6.1f %5.2f %+5.1f", r.mutual ? kMutualMark : ' ',
-               shortTime(r.julianDay).c_str(), r.homeAzimuth, r.homeElevation, r.dxAzimuth, r.dxElevation,
-               r.echoDopplerHz, r.dxDopplerHz, r.polarizationOffset, r.pathLossChange, r.emeSnr);
+    const PaddedMoment c = paddedMoment(r);
+    std::string line = std::string(" ") + (r.mutual ? kMutualMark : ' ') + c.utc + "  " + c.homeAzimuth + " " +
+                       c.homeElevation + "  " + c.dxAzimuth + " " + c.dxElevation + " " + c.echoDoppler + " " +
+                       c.dxDoppler + " " + c.polarization + " " + c.pathLoss + " " + c.snr;
     if (s.best && *s.best == n) line[0] = kBestMark;
     lines[static_cast<std::size_t>(kFirstTableRow + i)] = padded(line);
   }
@@ -114,9 +140,8 @@ void dayLines(std::vector<std::string>& lines, const Schedule& s, const Schedule
     const std::size_t n = static_cast<std::size_t>(state.dayTop + i);
     if (n >= s.days.size()) break;
     const ScheduleDay& d = s.days[n];
-    std::string line =
-        format("  %s   %5.1f     %s   ", utcText(d.midnightJulianDay).substr(0, 10).c_str(), d.mutualHours,
-               d.bestPathLossChange ? format("%6.2f", *d.bestPathLossChange).c_str() : "     -");
+    const PaddedDay c = paddedDay(d);
+    std::string line = "  " + c.day + "   " + c.mutualHours + "     " + c.bestLoss + "   ";
     const int blocks = std::min(int(std::lround(d.mutualHours * 2.0)), kWidth - int(line.size()));
     line += std::string(static_cast<std::size_t>(std::max(0, blocks)), kFull);
     lines[static_cast<std::size_t>(kFirstTableRow + i)] = padded(line);
@@ -195,12 +220,46 @@ void chartLines(std::vector<std::string>& lines, const Schedule& s, const Schedu
 
 }  // namespace
 
+ScheduleMomentCells scheduleMomentCells(const Schedule& s, std::size_t row) {
+  const ScheduleRow& r = s.rows.at(row);
+  const PaddedMoment c = paddedMoment(r);
+  return {trimmed(c.utc),       trimmed(c.homeAzimuth), trimmed(c.homeElevation), trimmed(c.dxAzimuth),
+          trimmed(c.dxElevation), trimmed(c.echoDoppler), trimmed(c.dxDoppler),     trimmed(c.polarization),
+          trimmed(c.pathLoss),  trimmed(c.snr),         r.mutual,                 s.best && *s.best == row};
+}
+
+ScheduleDayCells scheduleDayCells(const Schedule& s, std::size_t day) {
+  const PaddedDay c = paddedDay(s.days.at(day));
+  return {trimmed(c.day), trimmed(c.mutualHours), trimmed(c.bestLoss)};
+}
+
+ScheduleSummaryCells scheduleSummaryCells(const Schedule& s, const ScheduleHeading& h) {
+  ScheduleSummaryCells c;
+  c.home = h.home.substr(0, 12);
+  c.dx = h.dx.substr(0, 12);
+  c.start = s.rows.empty() ? std::string() : longTime(s.rows.front().julianDay);
+  c.spanHours = format("%.0f", h.spanHours);
+  c.stepMinutes = format("%.0f", h.stepMinutes);
+  if (s.best) {
+    const ScheduleRow& b = s.rows[*s.best];
+    c.bestUtc = shortTime(b.julianDay);
+    c.bestSnr = format("%+.2f", b.emeSnr);
+  }
+  double hours = 0;
+  for (const MutualWindow& w : s.windows) hours += (w.endJulianDay - w.startJulianDay) * 24.0;
+  c.windows = format("%zu", s.windows.size());
+  c.windowHours = format("%.1f", hours);
+  c.homeMinimum = format("%.0f", h.homeMinimumElevation);
+  c.dxMinimum = format("%.0f", h.dxMinimumElevation);
+  return c;
+}
+
 std::vector<std::string> scheduleScreenLines(const Schedule& s, const ScheduleHeading& h,
                                              const ScheduleScreenState& state) {
   std::vector<std::string> lines(static_cast<std::size_t>(screen::kRows), padded(""));
-  const std::string from = s.rows.empty() ? std::string() : longTime(s.rows.front().julianDay);
-  lines[kTitleRow] = padded(format(" EME schedule %.12s - %.12s  %.1f MHz  %s UTC +%.0f h, %.0f min", h.home.c_str(),
-                                   h.dx.c_str(), h.frequencyMHz, from.c_str(), h.spanHours, h.stepMinutes));
+  const ScheduleSummaryCells c = scheduleSummaryCells(s, h);
+  lines[kTitleRow] = padded(" EME schedule " + c.home + " - " + c.dx + "  " + format("%.1f", h.frequencyMHz) +
+                            " MHz  " + c.start + " UTC +" + c.spanHours + " h, " + c.stepMinutes + " min");
   if (state.daysView)
     dayLines(lines, s, state);
   else
@@ -208,16 +267,14 @@ std::vector<std::string> scheduleScreenLines(const Schedule& s, const ScheduleHe
   chartLines(lines, s, state);
   if (s.best) {
     const ScheduleRow& b = s.rows[*s.best];
-    lines[kBestRow] = padded(format("Best %s UTC  SNR %+.2f dB  home %.1f/%.1f  DX %.1f/%.1f  pol %+.0f\xF8",
-                                    shortTime(b.julianDay).c_str(), b.emeSnr, b.homeAzimuth, b.homeElevation,
+    lines[kBestRow] = padded("Best " + c.bestUtc + " UTC  SNR " + c.bestSnr + " dB  " +
+                             format("home %.1f/%.1f  DX %.1f/%.1f  pol %+.0f\xF8", b.homeAzimuth, b.homeElevation,
                                     b.dxAzimuth, b.dxElevation, b.polarizationOffset));
   } else {
     lines[kBestRow] = padded("Best: no mutual window in the span");
   }
-  double hours = 0;
-  for (const MutualWindow& w : s.windows) hours += (w.endJulianDay - w.startJulianDay) * 24.0;
-  lines[kSummaryRow] = padded(format("Mutual: %zu windows, %.1f h; lowest elevation home %.0f, DX %.0f deg",
-                                     s.windows.size(), hours, h.homeMinimumElevation, h.dxMinimumElevation));
+  lines[kSummaryRow] = padded("Mutual: " + c.windows + " windows, " + c.windowHours + " h; lowest elevation home " +
+                              c.homeMinimum + ", DX " + c.dxMinimum + " deg");
   lines[kKeyRow] = padded(std::string("  Page Up/Down, \x18\x19 or Space Bar: page   D: the ") +
                           (state.daysView ? "moments" : "days") + "   Esc: back");
   return lines;
@@ -245,14 +302,21 @@ void drawScheduleScreen(Display& display, const Schedule& schedule, const Schedu
 }
 
 void showSchedule(Display& display, ScheduleScreenState& state, const Schedule& schedule,
-                  const ScheduleHeading& heading) {
+                  const ScheduleHeading& heading, ScheduleScreenObserver* observer) {
   const int lastTop = std::max(0, int(schedule.rows.size()) - kScheduleTableRows);
   const int lastDayTop = std::max(0, int(schedule.days.size()) - kScheduleTableRows);
   Platform& platform = display.platform();
+  std::optional<ScheduleScreenState> previous;
   for (;;) {
     state.top = std::clamp(state.top, 0, lastTop);
     state.dayTop = std::clamp(state.dayTop, 0, lastDayTop);
     drawScheduleScreen(display, schedule, heading, state);
+    if (observer) {
+      const bool moved = !previous || previous->top != state.top || previous->dayTop != state.dayTop ||
+                         previous->daysView != state.daysView;
+      if (moved) observer->shown(schedule, heading, state, previous);
+    }
+    previous = state;
     KeyboardService& keyboard = platform.keyboard();
     while (!keyboard.keyWaiting()) platform.timer().waitForKeyboardChange(kPollStepMicros, kLongestIdleMicros);
     const std::uint8_t ch = display.readKey();
@@ -261,6 +325,7 @@ void showSchedule(Display& display, ScheduleScreenState& state, const Schedule& 
     // The keys page whichever list is shown.
     int& top = state.daysView ? state.dayTop : state.top;
     const int last = state.daysView ? lastDayTop : lastTop;
+    const int before = top;
     if (ch == 'd' || ch == 'D') {
       state.daysView = !state.daysView;
     } else if (ch == ' ') {
@@ -268,10 +333,16 @@ void showSchedule(Display& display, ScheduleScreenState& state, const Schedule& 
       top = top >= last ? 0 : top + kScheduleTableRows;
     } else if (ch == keychar::kNone || ch == keychar::kGreyKey) {
       if (scan == scan::kAltX) break;
-      if (scan == scan::kUp) top -= 1;
-      if (scan == scan::kDown) top += 1;
-      if (scan == scan::kPageUp) top -= kScheduleTableRows;
-      if (scan == scan::kPageDown) top += kScheduleTableRows;
+      int wanted = top;
+      if (scan == scan::kUp) wanted -= 1;
+      if (scan == scan::kDown) wanted += 1;
+      if (scan == scan::kPageUp) wanted -= kScheduleTableRows;
+      if (scan == scan::kPageDown) wanted += kScheduleTableRows;
+      top = std::clamp(wanted, 0, last);
+      // A key that would take the list past an end leaves it there, and says so.
+      if (observer && wanted != before && top == before) observer->unmoved(state, wanted > before);
+      if (observer && scan == scan::kF7) observer->everythingAsked(schedule, heading, state);
+      if (observer && scan == scan::kF8) observer->repeatAsked();
     }
   }
   display.clearScreen(palette::kBackground);

@@ -39,6 +39,7 @@
 #include "schedule/schedule.h"
 #include "shell/moon_inputs.h"
 #include "shell/schedule_csv.h"
+#include "shell/schedule_speech.h"
 #endif
 #ifdef ORBIVEX_HAVE_SDL
 #include <dlfcn.h>
@@ -431,7 +432,8 @@ int main(int argc, char** argv) {
       ScheduleHeading h = scheduleHeading;
       h.frequencyMHz = fields.fieldValues[field::kFrequency];
       h.spanHours = r.spanHours;
-      showSchedule(display, scheduleScreen, buildSchedule(r), h);
+      ScheduleSpeech speech(announcer);
+      showSchedule(display, scheduleScreen, buildSchedule(r), h, options.announce ? &speech : nullptr);
     });
 #endif
   if (options.pageHelp) calculator.setHelpEdition(HelpEdition::Page);

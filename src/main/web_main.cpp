@@ -20,6 +20,7 @@
 #include "shell/options.h"
 #include "shell/start_inputs.h"
 #include "shell/station_file.h"
+#include "shell/schedule_speech.h"
 #include "web/web_announce.h"
 #include "web/web_moon.h"
 #include "web/web_platform.h"
@@ -109,7 +110,7 @@ std::optional<orbivex::Calculator::InputOffer> moonOffer(const orbivex::MoonRequ
 // Moon of the page's ephemeris. Places or a time that cannot be read show
 // one line under the picture and the main screen stays.
 void openPageSchedule(orbivex::Display& display, const orbivex::FieldState& fields,
-                      orbivex::ScheduleScreenState& state) {
+                      orbivex::ScheduleScreenState& state, orbivex::ScheduleScreenObserver& observer) {
   using namespace orbivex;
   const std::optional<SchedulePlaces> places = pageSchedulePlaces();
   if (!places) return;
@@ -153,7 +154,7 @@ void openPageSchedule(orbivex::Display& display, const orbivex::FieldState& fiel
   h.frequencyMHz = fields.fieldValues[field::kFrequency];
   h.spanHours = r.spanHours;
   h.stepMinutes = r.stepMinutes;
-  showSchedule(display, state, buildSchedule(r, track), h);
+  showSchedule(display, state, buildSchedule(r, track), h, &observer);
 }
 
 }  // namespace
@@ -182,8 +183,9 @@ int main(int argc, char** argv) {
     announcer.recalculated(fields, calc);
   });
   ScheduleScreenState scheduleScreen;
-  calculator.setScheduleOpener([&scheduleScreen](Display& display, const FieldState& fields) {
-    openPageSchedule(display, fields, scheduleScreen);
+  ScheduleSpeech scheduleSpeech(announcer);
+  calculator.setScheduleOpener([&scheduleScreen, &scheduleSpeech](Display& display, const FieldState& fields) {
+    openPageSchedule(display, fields, scheduleScreen, scheduleSpeech);
   });
   calculator.setInputSource([]() -> std::optional<Calculator::InputOffer> {
     const std::optional<MoonRequest> request = takeMoonRequest();

@@ -18,9 +18,14 @@
 #include <vector>
 
 #include "announce/announcer.h"
+#include "emeschedule/schedule_screen.h"
+#include "ephemeris/place.h"
+#include "ephemeris/utc_time.h"
 #include "fields/field_names.h"
 #include "headless/headless_platform.h"
+#include "schedule/schedule.h"
 #include "shell/calculator.h"
+#include "shell/schedule_speech.h"
 
 namespace orbivex::testing {
 namespace {
@@ -28,10 +33,38 @@ namespace {
 // The longest a sentence the program says by itself may take.
 constexpr double kBudgetSeconds = 12.0;
 
+// The EME schedule of a real pair on F6, said as the program says it, over
+// `spanHours` from 2026 December 22, 18:00 UTC.
+struct SchedulePair {
+  double spanHours = 168;
+};
+
 struct Session {
-  explicit Session(const std::string& keys, std::optional<FaultInjection> fault = {}) {
+  explicit Session(const std::string& keys, std::optional<FaultInjection> fault = {},
+                   std::optional<SchedulePair> pair = {}) {
     platform.setEchoConsole(false);
     if (fault) calc.injectFault(*fault);
+#ifdef ORBIVEX_HAVE_EPHEMERIS
+    if (pair) {
+      std::string error;
+      request.home = parsePlace("JO01ab", error).value();
+      request.dx = parsePlace("FN42aa", error).value();
+      request.startJulianDay = parseUtcTime("2026-12-22T18:00Z", error).value();
+      request.spanHours = pair->spanHours;
+      heading = {"JO01ab", "FN42aa", 0.0, request.spanHours, request.stepMinutes, 0.0, 0.0};
+      calc.setScheduleOpener([this](Display& display, const FieldState& fields) {
+        ScheduleRequest r = request;
+        r.budget = fields.fieldValues;
+        r.antennaType = fields.antennaType;
+        ScheduleHeading h = heading;
+        h.frequencyMHz = fields.fieldValues[field::kFrequency];
+        ScheduleSpeech speech(announcer);
+        showSchedule(display, scheduleState, buildSchedule(r), h, &speech);
+      });
+    }
+#else
+    (void)pair;
+#endif
     calc.setAnnouncer(&announcer);
     calc.setRecalculationObserver(
         [this](const FieldState& f, const CalcState& c, Recalculation) { announcer.recalculated(f, c); });
@@ -42,6 +75,9 @@ struct Session {
   Calculator calc{platform};
   std::vector<Announcement> heard;
   Announcer announcer{[this](const Announcement& a) { heard.push_back(a); }};
+  ScheduleRequest request;
+  ScheduleHeading heading;
+  ScheduleScreenState scheduleState;
 };
 
 // An entry typed over the whole field from its first cell.
@@ -74,6 +110,12 @@ std::set<std::string> automaticSentences() {
   for (const std::string& keys : {yagi, dish, everyField, other, doppler, help, refusals, std::string("F1<A-X>")})
     collect(Session(keys));
   collect(Session(entry('F', "432"), FaultInjection{Step::Cascade, FaultKind::DivideByZero}));
+#ifdef ORBIVEX_HAVE_EPHEMERIS
+  // The schedule screen: opening, rows, pages, both ends, the days, back.
+  collect(Session("<F6><Down><Up><PgDn><PgDn> <PgUp><Up><PgUp>d<Down><PgDn>d<Esc>", {}, SchedulePair{}));
+  collect(Session(entry('F', "144") + "<F6><Down><PgDn><Down><Down> <Up>d<F8><Esc>", {}, SchedulePair{4}));
+  collect(Session("<F6>", {}, SchedulePair{1}));  // no mutual window
+#endif
   return said;
 }
 

@@ -9,6 +9,7 @@
 'use strict';
 
 const assert = require('node:assert/strict');
+const {execFileSync} = require('node:child_process');
 const {describe, test} = require('node:test');
 const h = require('./harness');
 
@@ -89,6 +90,35 @@ describe('the EME schedule in the page', () => {
       await page.waitForFunction(() => typeof Astronomy !== 'undefined' && typeof OrbivexElpMoon !== 'undefined');
       await h.typeScript(page, '<F6>');
       assert.equal((await h.canvasMatching(page, start)).matched, false, 'the schedule is shown');
+    } finally {
+      await page.close();
+    }
+  });
+
+  test('each key on the schedule screen says in the live region what the native program says for it', async () => {
+    // The native program's sentences for a key script on the same pair.
+    const nativeSaid = (script) =>
+      execFileSync(h.nativeProgram, ['--headless', '--announce', '--page-help', '--moon', HOME, '--dx', DX, '--at', AT,
+                                     '--span', '336', '--keys', script],
+                   {encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe']})
+          .split('\n')
+          .filter((line) => line !== '');
+    const message = (lines) => lines.map((s) => (/[.!?:]$/.test(s) ? s : s + '.')).join(' ');
+    const page = await h.openCalculator(env.browser, env.site);
+    try {
+      await fillBoxes(page, HOME, DX, AT);
+      let script = '';
+      let before = nativeSaid('').length;
+      for (const step of ['<F6>', '<Down>', '<PgDn>', '<Up>', '<PgUp>', '<PgUp>', 'd', '<Down>', 'd', '<F7>', '<F8>']) {
+        script += step;
+        await h.typeScript(page, step);
+        const native = nativeSaid(script);
+        const expected = native.slice(before);
+        before = native.length;
+        assert.ok(expected.length >= 1, `the native program says something after ${script}`);
+        const said = await page.evaluate(() => document.getElementById('spoken-sentence').textContent);
+        assert.equal(said, message(expected), `after ${script}`);
+      }
     } finally {
       await page.close();
     }
