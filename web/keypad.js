@@ -10,6 +10,7 @@
 // screen is touched before any key was pressed.
 'use strict';
 (function () {
+  const page = window.orbivexPage || (window.orbivexPage = {});
   const SHIFT_LEFT = {key: 'Shift', code: 'ShiftLeft', location: 1};
   const ALT_LEFT = {key: 'Alt', code: 'AltLeft', location: 1};
 
@@ -34,9 +35,8 @@
   // The US keyboard's key for a character the device's keyboard typed, from
   // the program's own key table (page_tables.js); a character on no key of
   // it goes as text alone.
-  const characters = (window.orbivexTables && window.orbivexTables.characters) || {};
   function keyOfCharacter(ch) {
-    const k = characters[ch];
+    const k = ((page.tables && page.tables.characters) || {})[ch];
     return k ? {key: ch, code: k.code, shift: k.shift} : {key: ch, code: ''};
   }
 
@@ -193,7 +193,7 @@
   function show() {
     if (pad) return;
     build();
-    if (window.orbivexLayout) window.orbivexLayout.layOut();
+    if (page.layout) page.layout.layOut();
   }
 
   function start() {
@@ -214,7 +214,7 @@
     window.addEventListener('touchstart', onTouch, {capture: true, passive: true});
   }
 
-  window.orbivexKeypad = {show, press, typeText};
+  page.keypad = {show, press, typeText};
   // At once (the script stands at the end of the page): on a touch screen
   // the pad is there, and its room taken, before the first picture.
   start();
