@@ -15,14 +15,17 @@
   const ALT_LEFT = {key: 'Alt', code: 'AltLeft', location: 1};
 
   // The pad, row by row: the key's name (also its data-key), its label and
-  // the key it stands for; null leaves a gap.
+  // the key it stands for. The function keys take the two rows on top; the
+  // keyboard button and Right Shift stand on either side of the up arrow.
   const rows = [
     [['Esc', 'Esc', {key: 'Escape', code: 'Escape'}], ['F1', 'F1'], ['F2', 'F2'], ['F3', 'F3'], ['F4', 'F4'],
-     ['F5', 'F5'], ['A-x', 'Alt+X', {key: 'x', code: 'KeyX', alt: true}]],
-    [['F9', 'F9'], ['F10', 'F10'], ['F11', 'F11'], ['F12', 'F12'],
-     ['RShift', 'R Shift', {key: 'Shift', code: 'ShiftRight', location: 2, held: true}], 'keyboard'],
+     ['F5', 'F5'], ['F6', 'F6']],
+    [['F7', 'F7'], ['F8', 'F8'], ['F9', 'F9'], ['F10', 'F10'], ['F11', 'F11'], ['F12', 'F12'],
+     ['A-x', 'Alt+X', {key: 'x', code: 'KeyX', alt: true}]],
     [['Ins', 'Ins', {key: 'Insert', code: 'Insert'}], ['Home', 'Home'], ['PgUp', 'PgUp', {key: 'PageUp', code: 'PageUp'}],
-     null, ['Up', '↑', {key: 'ArrowUp', code: 'ArrowUp'}], null, ['BS', '⌫', {key: 'Backspace', code: 'Backspace'}]],
+     'keyboard', ['Up', '↑', {key: 'ArrowUp', code: 'ArrowUp'}],
+     ['RShift', 'R Shift', {key: 'Shift', code: 'ShiftRight', location: 2, held: true}],
+     ['BS', '⌫', {key: 'Backspace', code: 'Backspace'}]],
     [['Del', 'Del', {key: 'Delete', code: 'Delete'}], ['End', 'End'],
      ['PgDn', 'PgDn', {key: 'PageDown', code: 'PageDown'}], ['Left', '←', {key: 'ArrowLeft', code: 'ArrowLeft'}],
      ['Down', '↓', {key: 'ArrowDown', code: 'ArrowDown'}], ['Right', '→', {key: 'ArrowRight', code: 'ArrowRight'}],
@@ -100,16 +103,11 @@
     pad.setAttribute('aria-label', 'Keys');
     for (const row of rows) {
       for (const entry of row) {
-        if (entry === null) {
-          pad.appendChild(document.createElement('span'));
-          continue;
-        }
         const button = document.createElement('button');
         button.type = 'button';
         button.tabIndex = -1;
         if (entry === 'keyboard') {
           button.id = 'pad-keyboard';
-          button.className = 'wide';
           button.textContent = '⌨ 0-9 A-Z';
           button.setAttribute('aria-label', '0-9 A-Z keyboard');
           button.addEventListener('click', () => {

@@ -105,8 +105,8 @@ describe('the page on a phone', () => {
     const page = await openPhone(env, PHONE);
     try {
       const names = await page.evaluate(() => [...document.querySelectorAll('#pad [data-key]')].map((b) => b.dataset.key));
-      const wanted = ['F1', 'F2', 'F3', 'F4', 'F5', 'F9', 'F10', 'F11', 'F12', 'Esc', 'Enter', 'Up', 'Down', 'Left',
-                      'Right', 'Home', 'End', 'Ins', 'Del', 'BS', 'A-x', 'RShift', 'PgUp', 'PgDn'];
+      const wanted = ['F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F7', 'F8', 'F9', 'F10', 'F11', 'F12', 'Esc', 'Enter', 'Up',
+                      'Down', 'Left', 'Right', 'Home', 'End', 'Ins', 'Del', 'BS', 'A-x', 'RShift', 'PgUp', 'PgDn'];
       assert.deepEqual([...names].sort(), [...wanted].sort());
       await page.tap('#pad [data-key="F9"]');
       await h.settle(page);
