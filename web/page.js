@@ -188,8 +188,15 @@
   }
   page.scripts = {run: runScripts};
 
-  fit();
-  focusCanvas();
+  // The picture has the keyboard once the page is laid out (a page not yet
+  // laid out is hidden, and a hidden canvas takes no focus): once every
+  // script of the page has run, whatever their order.
+  const begin = () => {
+    fit();
+    focusCanvas();
+  };
+  if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', begin, {once: true});
+  else begin();
   // The calculator starts after the page's first paint: the page is there
   // and readable at once, and the program's first frame follows. A page the
   // browser does not paint (a tab in the background) starts it by a timer.
