@@ -91,19 +91,22 @@ mergeInto(LibraryManager.library, {
   jsEnded: function () {
     const status = sharedStatus();
     status.ended = true;
-    if (sharedPage().onEnded) sharedPage().onEnded();
+    const page = sharedPage();
+    if (page.onEnded) page.onEnded();
   },
 
   jsMessage__deps: ['$sharedPage'],
   jsMessage: function (text, length) {
     const line = UTF8ToString(text, length);
     console.log(line);
-    if (sharedPage().onMessage) sharedPage().onMessage(line);
+    const page = sharedPage();
+    if (page.onMessage) page.onMessage(line);
   },
 
   jsToggleFullscreen__deps: ['$sharedPage'],
   jsToggleFullscreen: function () {
-    if (sharedPage().onFullscreen) sharedPage().onFullscreen();
+    const page = sharedPage();
+    if (page.onFullscreen) page.onFullscreen();
   },
 
   // Offers `size` bytes as a download named `name`, byte for byte (a Blob of
@@ -126,7 +129,8 @@ mergeInto(LibraryManager.library, {
     }
     // The page's word on it; a fault there does not undo the download.
     try {
-      if (sharedPage().onDownload) sharedPage().onDownload(UTF8ToString(name));
+      const page = sharedPage();
+      if (page.onDownload) page.onDownload(UTF8ToString(name));
     } catch (e) {
       // nothing to tell
     }
@@ -147,8 +151,9 @@ mergeInto(LibraryManager.library, {
     if (!context) return 0;
     Module.canvas = canvas;
     orbivexBackEnd.context = context;
-    if (sharedPage().onGeometry) {
-      sharedPage().onGeometry({width: width, height: height, borderX: borderX, borderY: borderY});
+    const page = sharedPage();
+    if (page.onGeometry) {
+      page.onGeometry({width: width, height: height, borderX: borderX, borderY: borderY});
     }
     return 1;
   },
@@ -173,7 +178,8 @@ mergeInto(LibraryManager.library, {
     const status = sharedStatus();
     status.frames = frames;
     if (frames == 1) status.firstFrameAt = performance.now();
-    if (borderChanged && sharedPage().onBorder) sharedPage().onBorder(red, green, blue);
+    const page = sharedPage();
+    if (borderChanged && page.onBorder) page.onBorder(red, green, blue);
   },
 
   // --- the tone ---
@@ -313,8 +319,9 @@ mergeInto(LibraryManager.library, {
   // Takes the request; the page's clock at it, in milliseconds since 1970.
   jsTakeMoonRequest__deps: ['$sharedPage'],
   jsTakeMoonRequest: function () {
-    const request = sharedPage().moonRequest;
-    sharedPage().moonRequest = null;
+    const page = sharedPage();
+    const request = page.moonRequest;
+    page.moonRequest = null;
     return request ? Number(request.nowMillis) : NaN;
   },
 
@@ -345,8 +352,9 @@ mergeInto(LibraryManager.library, {
   jsSchedulePlacesLength__deps: ['$sharedPage'],
   jsSchedulePlacesLength: function () {
     try {
-      if (typeof sharedPage().schedulePlaces !== 'function') return -1;
-      const p = sharedPage().schedulePlaces();
+      const page = sharedPage();
+      if (typeof page.schedulePlaces !== 'function') return -1;
+      const p = page.schedulePlaces();
       return lengthBytesUTF8([p.place, p.dx, p.time].map((t) => String(t || '').replace(/\n/g, ' ')).join('\n'));
     } catch (e) {
       return -1;
@@ -371,8 +379,9 @@ mergeInto(LibraryManager.library, {
   jsMoonTrack__deps: ['$sharedPage'],
   jsMoonTrack: function (firstJulianDay, stepDays, count, out, error, size) {
     try {
-      if (typeof sharedPage().moonTrack !== 'function') throw new Error('the page has no Moon ephemeris');
-      const nodes = sharedPage().moonTrack(firstJulianDay, stepDays, count);
+      const page = sharedPage();
+      if (typeof page.moonTrack !== 'function') throw new Error('the page has no Moon ephemeris');
+      const nodes = page.moonTrack(firstJulianDay, stepDays, count);
       for (let i = 0; i < 4 * count; ++i) HEAPF64[(out >> 3) + i] = Number(nodes[i]);
       return 1;
     } catch (e) {
@@ -391,7 +400,8 @@ mergeInto(LibraryManager.library, {
       for (let i = 0; i < count; ++i) values.push(HEAPF64[(stored >> 3) + i]);
       const answers = ((status.moon && status.moon.answers) || 0) + 1;
       status.moon = {answers: answers, filled: filled !== 0, lines: text, stored: values};
-      if (sharedPage().onMoon) sharedPage().onMoon(text === '' ? [] : text.split('\n'), filled !== 0);
+      const page = sharedPage();
+      if (page.onMoon) page.onMoon(text === '' ? [] : text.split('\n'), filled !== 0);
     } catch (e) {
       console.error('orbivex: the page could not show the Moon answer: ' + e);
     }
@@ -403,9 +413,10 @@ mergeInto(LibraryManager.library, {
   jsAnnounce__deps: ['$sharedPage'],
   jsAnnounce: function (sentence, page, pageIsNew) {
     try {
-      if (typeof sharedPage().onAnnounce !== 'function') return;
+      const shared = sharedPage();
+      if (typeof shared.onAnnounce !== 'function') return;
       const text = UTF8ToString(page);
-      sharedPage().onAnnounce(UTF8ToString(sentence), text === '' ? [] : text.split('\n'), pageIsNew !== 0);
+      shared.onAnnounce(UTF8ToString(sentence), text === '' ? [] : text.split('\n'), pageIsNew !== 0);
     } catch (e) {
       // A failing page script silences the announcements, not the program.
     }

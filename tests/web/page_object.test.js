@@ -21,10 +21,10 @@ function writtenMembers() {
 }
 
 // The members a script reads or sets: `page.x` where `page` is the object
-// (the program's library reaches it through sharedPage()).
+// (the program's library reaches it through sharedPage(), as page or shared).
 function usedMembers(file) {
   const text = read(file).replace(/^\s*\/\/.*$/gm, '');
-  const names = [...text.matchAll(/\b(?:page|sharedPage\(\))\.([A-Za-z]+)\b/g)].map((m) => m[1]);
+  const names = [...text.matchAll(/\b(?:page|shared|sharedPage\(\))\.([A-Za-z]+)\b/g)].map((m) => m[1]);
   return new Set(names);
 }
 
