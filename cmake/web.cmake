@@ -77,7 +77,7 @@ foreach(page_path ${PAGE_FILES})
   list(APPEND PAGE_OUTPUTS ${ORBIVEX_SITE_DIR}/${page_file})
 endforeach()
 # The page's storage keys, from the one place the program names them: a
-# script that sets window.orbivexStorageKeys, loaded before page.js.
+# script that sets orbivexPage.storageKeys (web/page_object.js).
 set(STORAGE_KEYS_HEADER ${CMAKE_SOURCE_DIR}/src/main/page_storage.h)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${STORAGE_KEYS_HEADER})
 file(STRINGS ${STORAGE_KEYS_HEADER} storage_key_lines
@@ -102,7 +102,7 @@ file(CONFIGURE OUTPUT ${STORAGE_KEYS_JS} @ONLY CONTENT
 // Written by the build from src/main/page_storage.h: the names under which
 // the program keeps things in the browser's local storage.
 'use strict';
-window.orbivexStorageKeys = Object.freeze({@storage_keys@});
+(window.orbivexPage || (window.orbivexPage = {})).storageKeys = Object.freeze({@storage_keys@});
 ")
 add_custom_command(
   OUTPUT ${ORBIVEX_SITE_DIR}/storage_keys.js

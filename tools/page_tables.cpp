@@ -48,7 +48,7 @@ int main() {
       "// SPDX-License-Identifier: GPL-2.0-or-later\n"
       "// Written by the build (tools/page_tables.cpp) from the program's tables.\n"
       "'use strict';\n"
-      "window.orbivexTables = Object.freeze({\n";
+      "(window.orbivexPage || (window.orbivexPage = {})).tables = Object.freeze({\n";
   js += "  picture: Object.freeze({width: " + std::to_string(screen::kWidth) +
         ", height: " + std::to_string(screen::kHeight) + ", borderX: " + std::to_string(screen::kBorderX) +
         ", borderY: " + std::to_string(screen::kBorderY) + "}),\n";

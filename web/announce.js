@@ -6,9 +6,10 @@
 // The region is kept out of sight: the picture already shows all of it.
 'use strict';
 (function () {
+  const page = window.orbivexPage || (window.orbivexPage = {});
   const region = document.getElementById('spoken');
   const sentence = document.getElementById('spoken-sentence');
-  const page = document.getElementById('spoken-page');
+  const helpPage = document.getElementById('spoken-page');
 
   // A key can bring more than one sentence (a commit, then the field the
   // cursor comes to), and the Moon button its lines under the picture as
@@ -44,44 +45,39 @@
   // new line is read. Blank lines are kept (empty), so that every page has
   // as many lines and a step changes one of them.
   function showPage(lines, pageIsNew) {
-    const shown = Array.from(page.children, (p) => p.textContent);
+    const shown = Array.from(helpPage.children, (p) => p.textContent);
     const same = (a, b) => a.length === b.length && a.every((line, i) => line === b[i]);
     // A sentence said over the page (the last page reached, the export)
     // leaves it as it is.
     if (!pageIsNew && same(shown, lines)) return;
     if (!pageIsNew && shown.length === lines.length && shown.length > 0) {
       if (same(shown.slice(1), lines.slice(0, -1))) {
-        page.firstElementChild.remove();
-        page.append(lineNode(lines[lines.length - 1]));
+        helpPage.firstElementChild.remove();
+        helpPage.append(lineNode(lines[lines.length - 1]));
         return;
       }
       if (same(shown.slice(0, -1), lines.slice(1))) {
-        page.lastElementChild.remove();
-        page.prepend(lineNode(lines[0]));
+        helpPage.lastElementChild.remove();
+        helpPage.prepend(lineNode(lines[0]));
         return;
       }
     }
-    page.replaceChildren(...lines.map(lineNode));
+    helpPage.replaceChildren(...lines.map(lineNode));
   }
 
-  window.Module.onOrbivexAnnounce = function (text, lines, pageIsNew) {
+  page.onAnnounce = function (text, lines, pageIsNew) {
     later(pending, [text]);
     if (lines.length > 0) {
       showPage(lines, pageIsNew);
-      page.hidden = false;
-    } else if (!page.hidden) {
-      page.hidden = true;
-      page.replaceChildren();
+      helpPage.hidden = false;
+    } else if (!helpPage.hidden) {
+      helpPage.hidden = true;
+      helpPage.replaceChildren();
     }
   };
 
-  // The Moon's lines under the picture follow the sentence of what it filled in.
-  const moonShown = window.Module.onOrbivexMoon;
-  if (typeof moonShown === 'function') {
-    window.Module.onOrbivexMoon = function (lines, filled) {
-      moonShown(lines, filled);
-      later(after, lines);
-    };
-  }
+  // What follows the key's sentences (the Moon's lines under the picture
+  // after the sentence of what it filled in).
+  page.speak = (texts) => later(after, texts);
   region.hidden = false;
 })();

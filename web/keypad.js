@@ -10,18 +10,22 @@
 // screen is touched before any key was pressed.
 'use strict';
 (function () {
+  const page = window.orbivexPage || (window.orbivexPage = {});
   const SHIFT_LEFT = {key: 'Shift', code: 'ShiftLeft', location: 1};
   const ALT_LEFT = {key: 'Alt', code: 'AltLeft', location: 1};
 
   // The pad, row by row: the key's name (also its data-key), its label and
-  // the key it stands for; null leaves a gap.
+  // the key it stands for. The function keys take the two rows on top; the
+  // keyboard button and Right Shift stand on either side of the up arrow.
   const rows = [
     [['Esc', 'Esc', {key: 'Escape', code: 'Escape'}], ['F1', 'F1'], ['F2', 'F2'], ['F3', 'F3'], ['F4', 'F4'],
-     ['F5', 'F5'], ['A-x', 'Alt+X', {key: 'x', code: 'KeyX', alt: true}]],
-    [['F9', 'F9'], ['F10', 'F10'], ['F11', 'F11'], ['F12', 'F12'],
-     ['RShift', 'R Shift', {key: 'Shift', code: 'ShiftRight', location: 2, held: true}], 'keyboard'],
+     ['F5', 'F5'], ['F6', 'F6']],
+    [['F7', 'F7'], ['F8', 'F8'], ['F9', 'F9'], ['F10', 'F10'], ['F11', 'F11'], ['F12', 'F12'],
+     ['A-x', 'Alt+X', {key: 'x', code: 'KeyX', alt: true}]],
     [['Ins', 'Ins', {key: 'Insert', code: 'Insert'}], ['Home', 'Home'], ['PgUp', 'PgUp', {key: 'PageUp', code: 'PageUp'}],
-     null, ['Up', '↑', {key: 'ArrowUp', code: 'ArrowUp'}], null, ['BS', '⌫', {key: 'Backspace', code: 'Backspace'}]],
+     'keyboard', ['Up', '↑', {key: 'ArrowUp', code: 'ArrowUp'}],
+     ['RShift', 'R Shift', {key: 'Shift', code: 'ShiftRight', location: 2, held: true}],
+     ['BS', '⌫', {key: 'Backspace', code: 'Backspace'}]],
     [['Del', 'Del', {key: 'Delete', code: 'Delete'}], ['End', 'End'],
      ['PgDn', 'PgDn', {key: 'PageDown', code: 'PageDown'}], ['Left', '←', {key: 'ArrowLeft', code: 'ArrowLeft'}],
      ['Down', '↓', {key: 'ArrowDown', code: 'ArrowDown'}], ['Right', '→', {key: 'ArrowRight', code: 'ArrowRight'}],
@@ -34,9 +38,8 @@
   // The US keyboard's key for a character the device's keyboard typed, from
   // the program's own key table (page_tables.js); a character on no key of
   // it goes as text alone.
-  const characters = (window.orbivexTables && window.orbivexTables.characters) || {};
   function keyOfCharacter(ch) {
-    const k = characters[ch];
+    const k = ((page.tables && page.tables.characters) || {})[ch];
     return k ? {key: ch, code: k.code, shift: k.shift} : {key: ch, code: ''};
   }
 
@@ -100,16 +103,11 @@
     pad.setAttribute('aria-label', 'Keys');
     for (const row of rows) {
       for (const entry of row) {
-        if (entry === null) {
-          pad.appendChild(document.createElement('span'));
-          continue;
-        }
         const button = document.createElement('button');
         button.type = 'button';
         button.tabIndex = -1;
         if (entry === 'keyboard') {
           button.id = 'pad-keyboard';
-          button.className = 'wide';
           button.textContent = '⌨ 0-9 A-Z';
           button.setAttribute('aria-label', '0-9 A-Z keyboard');
           button.addEventListener('click', () => {
@@ -193,7 +191,7 @@
   function show() {
     if (pad) return;
     build();
-    if (window.orbivexLayout) window.orbivexLayout.layOut();
+    if (page.layout) page.layout.layOut();
   }
 
   function start() {
@@ -214,7 +212,7 @@
     window.addEventListener('touchstart', onTouch, {capture: true, passive: true});
   }
 
-  window.orbivexKeypad = {show, press, typeText};
+  page.keypad = {show, press, typeText};
   // At once (the script stands at the end of the page): on a touch screen
   // the pad is there, and its room taken, before the first picture.
   start();

@@ -20,15 +20,18 @@
 // upright would show it; else below it, under the fold if need be.
 'use strict';
 (function () {
+  const page = window.orbivexPage || (window.orbivexPage = {});
   // The picture's size and its border's, in picture pixels, as the program
   // gives them when it opens the canvas; until then the build's figures
   // (page_tables.js), so that the canvas has its final size before the
   // program's first frame.
-  const tables = window.orbivexTables || {};
-  let geometry = tables.picture || {width: 640, height: 480, borderX: 8, borderY: 6};
-  function setGeometry(picture) {
-    geometry = {width: picture.width, height: picture.height, borderX: picture.borderX, borderY: picture.borderY};
+  let given = null;
+  function setGeometry(g) {
+    given = {width: g.width, height: g.height, borderX: g.borderX, borderY: g.borderY};
     layOut();
+  }
+  function picture() {
+    return given || (page.tables && page.tables.picture) || {width: 640, height: 480, borderX: 8, borderY: 6};
   }
   // Device pixels a picture pixel: 1.5 between 1 and 2, whole from there on.
   const SCALES = [1, 1.5, 2, 3, 4, 5, 6, 7, 8, 10, 12, 16];
@@ -40,7 +43,7 @@
   function largestScale(width, height, ratio) {
     let best = 0;
     for (const s of SCALES) {
-      if (geometry.width * s <= width * ratio + 1e-6 && geometry.height * s <= height * ratio + 1e-6) best = s;
+      if (picture().width * s <= width * ratio + 1e-6 && picture().height * s <= height * ratio + 1e-6) best = s;
     }
     return best;
   }
@@ -49,11 +52,11 @@
   // `height` CSS pixels: the border as large as the scale makes it, or as
   // the room leaves (to none at all).
   function frameAt(scale, width, height, ratio) {
-    const canvasWidth = geometry.width * scale;
-    const canvasHeight = geometry.height * scale;
+    const canvasWidth = picture().width * scale;
+    const canvasHeight = picture().height * scale;
     const spare = (room, size) => Math.max(Math.floor((room * ratio - size) / 2), 0);
-    const borderX = Math.min(Math.round(geometry.borderX * scale), spare(width - 2 * MARGIN, canvasWidth));
-    const borderY = Math.min(Math.round(geometry.borderY * scale), spare(height - 2 * MARGIN, canvasHeight));
+    const borderX = Math.min(Math.round(picture().borderX * scale), spare(width - 2 * MARGIN, canvasWidth));
+    const borderY = Math.min(Math.round(picture().borderY * scale), spare(height - 2 * MARGIN, canvasHeight));
     return {scale, canvasWidth, canvasHeight, borderX, borderY,
             frameWidth: canvasWidth + 2 * borderX, frameHeight: canvasHeight + 2 * borderY};
   }
@@ -89,10 +92,10 @@
     const box = frame.getBoundingClientRect();
     const x = Math.round((box.left + window.scrollX) * ratio) + s.borderX;
     const y = Math.round((box.top + window.scrollY) * ratio) + s.borderY;
-    canvas.style.width = geometry.width + 'px';
-    canvas.style.height = geometry.height + 'px';
+    canvas.style.width = picture().width + 'px';
+    canvas.style.height = picture().height + 'px';
     canvas.style.transform = `translate(${x / ratio}px, ${y / ratio}px) ` +
-        `scale(${s.canvasWidth / geometry.width / ratio}, ${s.canvasHeight / geometry.height / ratio})`;
+        `scale(${s.canvasWidth / picture().width / ratio}, ${s.canvasHeight / picture().height / ratio})`;
   }
 
   const byId = (id) => document.getElementById(id);
@@ -149,7 +152,7 @@
     return s;
   }
 
-  window.orbivexLayout = {layOut, arrange, setGeometry, last: () => last};
+  page.layout = {layOut, arrange, setGeometry, last: () => last};
 
   // Again whenever the window, the visual viewport (the device's keyboard,
   // the browser's zoom) or the pixel ratio changes, and when the lines

@@ -14,7 +14,7 @@
 // computes and shows.
 'use strict';
 (function () {
-  const Module = window.Module || (window.Module = {});
+  const page = window.orbivexPage || (window.orbivexPage = {});
   const place = document.getElementById('moon-place');
   const time = document.getElementById('moon-time');
   const button = document.getElementById('moon-now');
@@ -127,7 +127,7 @@
       rangeRateKmS: (after - before) / (2 * rateHalfSpanDays * secondsPerDay),
     };
   }
-  Module.orbivexMoonAt = moonAt;
+  page.moonAt = moonAt;
 
   // The Moon's track for the EME schedule: `count` nodes `stepDays` apart
   // from the UTC Julian day `first`, four numbers each: the geocentric Moon
@@ -153,7 +153,7 @@
     }
     return nodes;
   }
-  Module.orbivexMoonTrack = moonTrack;
+  page.moonTrack = moonTrack;
 
   // The schedule's places and time, as the boxes hold them.
   const dx = document.getElementById('moon-dx');
@@ -178,7 +178,7 @@
         // No storage: nothing kept.
       }
     });
-    Module.orbivexSchedulePlaces = () => ({
+    page.schedulePlaces = () => ({
       place: place.value.trim().slice(0, longestText),
       dx: dx.value.trim().slice(0, longestText),
       time: time ? time.value.trim().slice(0, longestText) : '',
@@ -194,7 +194,7 @@
   // into the template as they are.)
   function loadEphemeris() {
     if (typeof Astronomy !== 'undefined' && typeof OrbivexElpMoon !== 'undefined') return Promise.resolve();
-    return window.orbivexScripts ? window.orbivexScripts.run('moon-scripts') : Promise.reject(new Error('no page'));
+    return page.scripts ? page.scripts.run('moon-scripts') : Promise.reject(new Error('no page'));
   }
 
   // The program takes the request when it next waits for a key, once the
@@ -207,8 +207,8 @@
     if (canvas) canvas.focus({preventScroll: true});
     const ask = () => {
       asked = where;
-      Module.orbivexMoonRequest = {place: where, time: when, nowMillis: Date.now()};
-      if (Module.orbivexWake) Module.orbivexWake();
+      page.moonRequest = {place: where, time: when, nowMillis: Date.now()};
+      if (page.wake) page.wake();
     };
     loadEphemeris().then(ask, ask);
   });
@@ -225,7 +225,7 @@
 
   // What the program made of the request: the lines to show under the
   // picture, and whether the inputs were filled.
-  Module.onOrbivexMoon = (lines, filled) => {
+  page.onMoon = (lines, filled) => {
     if (filled) {
       try {
         window.localStorage.setItem(placeKey, asked);
@@ -240,6 +240,8 @@
       notes.appendChild(p);
     }
     notes.classList.toggle('refused', !filled);
+    // Read out after the sentence of what was filled in.
+    if (page.speak) page.speak(lines);
     window.dispatchEvent(new Event('resize'));
   };
 })();

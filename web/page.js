@@ -6,6 +6,7 @@
 // program has ended.
 'use strict';
 (function () {
+  const page = window.orbivexPage || (window.orbivexPage = {});
   const canvas = document.getElementById('canvas');
   const frame = document.getElementById('frame');
   const ended = document.getElementById('ended');
@@ -13,9 +14,6 @@
   const again = document.getElementById('again');
   const defaults = document.getElementById('defaults');
   const notice = document.getElementById('notice');
-  // Where the program keeps the station between visits (storage_keys.js,
-  // written by the build from the program's own names).
-  const stationKey = window.orbivexStorageKeys.stationKey;
 
   // The program reads its two colour words as the command line does:
   // decimal or $hex, 0..15, anything else ignored (an empty word too, which
@@ -28,7 +26,7 @@
   // The picture's size and place (layout.js), again whenever the window or
   // what shares the page with the picture changes.
   function fit() {
-    window.orbivexLayout.layOut();
+    if (page.layout) page.layout.layOut();
   }
   window.addEventListener('resize', fit);
 
@@ -54,7 +52,9 @@
   // Forget the kept station and start again from the built-in values.
   function startFromDefaults() {
     try {
-      window.localStorage.removeItem(stationKey);
+      // Where the program keeps the station between visits (storage_keys.js,
+      // written by the build from the program's own names).
+      window.localStorage.removeItem(page.storageKeys.stationKey);
     } catch (e) {
       // No storage: there is nothing kept to forget.
     }
@@ -124,30 +124,32 @@
     }, 8000);
   }
 
-  // Added to whatever another script of the page has set on Module before
-  // this one ran (the order of the page's scripts is then free).
+  // What emscripten's start-up reads, on Module.
   window.Module = Object.assign(window.Module || {}, {
     arguments: colourArgs,
     canvas: canvas,
-    onOrbivexBorder(red, green, blue) {
+    onAbort(what) {
+      showEnd('The calculator stopped (' + what + ').');
+    },
+  });
+  // The program's word to the page (page_object.js).
+  Object.assign(page, {
+    onBorder(red, green, blue) {
       frame.style.backgroundColor = 'rgb(' + red + ',' + green + ',' + blue + ')';
     },
-    onOrbivexDownload(name) {
+    onDownload(name) {
       showNotice(name + ' offered as a download');
     },
-    onOrbivexEnded() {
+    onEnded() {
       showEnd('The calculator has ended.');
     },
-    onOrbivexFullscreen() {
+    onFullscreen() {
       if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
       else document.documentElement.requestFullscreen().catch(() => {});
     },
-    onOrbivexGeometry(picture) {
-      window.orbivexLayout.setGeometry(picture);
+    onGeometry(picture) {
+      page.layout.setGeometry(picture);
       fit();
-    },
-    onAbort(what) {
-      showEnd('The calculator stopped (' + what + ').');
     },
   });
 
@@ -184,10 +186,17 @@
     started.set(id, done);
     return done;
   }
-  window.orbivexScripts = {run: runScripts};
+  page.scripts = {run: runScripts};
 
-  fit();
-  focusCanvas();
+  // The picture has the keyboard once the page is laid out (a page not yet
+  // laid out is hidden, and a hidden canvas takes no focus): once every
+  // script of the page has run, whatever their order.
+  const begin = () => {
+    fit();
+    focusCanvas();
+  };
+  if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', begin, {once: true});
+  else begin();
   // The calculator starts after the page's first paint: the page is there
   // and readable at once, and the program's first frame follows. A page the
   // browser does not paint (a tab in the background) starts it by a timer.

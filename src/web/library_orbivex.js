@@ -5,52 +5,46 @@
 //
 // What the page gives the program:
 //   a <canvas id="canvas"> (or Module.canvas) to draw on; the key events of
-//   that canvas reach the program, which asks for nothing else of the page.
-// Hooks the page may set on Module, all optional:
-//   onOrbivexBorder(r, g, b)  the border colour changed (0..255 each)
-//   onOrbivexEnded()          the program has ended; the last picture stays
-//   onOrbivexMessage(text)    a line for the console (the exit report's)
-//   onOrbivexFullscreen()     Alt+Enter was pressed
-//   onOrbivexGeometry({width, height, borderX, borderY})
-//                             the picture's size and the border's, in pixels
-//   onOrbivexAnnounce(sentence, lines, pageIsNew)
-//                             a sentence for a screen reader; `lines` the help
-//                             page on screen (empty elsewhere), newly opened
-//                             or turned when `pageIsNew`
-//   onOrbivexDownload(name)   the help export was offered as a download
-//   onOrbivexMoon(lines, filled)  the answer to a Moon request: the lines to
-//                             show, and whether the inputs were filled
-// What the page may hand the program, on Module:
-//   orbivexMoonRequest        {place, time, nowMillis} for the Moon, taken
-//                             when the program next waits for a key
-//   orbivexMoonAt(lat, lon, julianDay)  the page's Moon ephemeris: an object
-//                             with the six members of PageMoon (web_moon.h)
-// What the page (and a test) may read, Module.orbivexStatus:
-//   events        key events the program has received
-//   seen, seenAt  key events it had handled when it last found no key
-//                 waiting, and when (performance.now())
-//   frames, firstFrameAt   pictures shown so far, and when the first was
-//   ended         true once the program has ended
-//   asyncifyPeak, asyncifyStackSize   the most call stack a wait has saved
-//                 so far and the room there is for it, in bytes
-//   moon          the last Moon answer: answers (a count), filled, lines
-//                 (one text) and stored (the five Moon inputs then in use)
+//   that canvas reach the program.
+// What the page and the program exchange besides, window.orbivexPage: the
+//   program's status, its wake, the page's hooks, the Moon request, the
+//   page's ephemeris and schedule places; every member is written and
+//   described once, in web/page_object.js.
 // Kept between visits, window.localStorage: the keys the program names.
+// The program's own state here (the canvas context, the tone) is in
+// orbivexBackEnd, which no page script uses.
 //
 // Every function catches what the browser may throw and answers as the C++
 // side expects of a refusal; none of them throws back into the program.
 
 mergeInto(LibraryManager.library, {
+  // The page's object, made here should the program run before any page
+  // script (a page with no scripts of its own). Not named orbivexPage: what
+  // is defined here becomes a global of the program's script, and that would
+  // put itself in the object's place.
+  $sharedPage: function () {
+    return window.orbivexPage || (window.orbivexPage = {});
+  },
+  $sharedStatus__deps: ['$sharedPage'],
+  $sharedStatus: function () {
+    const page = sharedPage();
+    return page.status || (page.status = {});
+  },
+  // The back end's own state: the canvas's context and the ImageData over
+  // the picture, the audio context and the tone.
+  $orbivexBackEnd: {context: null, image: null, audio: null, audioAllowed: false, tone: null, toneFreeAt: 0},
+
   // --- time: the waits yield to the browser through asyncify ---
 
   // The bytes of call stack the sleep saved (asyncify unwinds the program's
   // stack into a buffer of ASYNCIFY_STACK_SIZE bytes, see cmake/web.cmake):
   // the most of any sleep so far is status.asyncifyPeak, beside the size.
+  $noteAsyncifyDepth__deps: ['$sharedStatus'],
   $noteAsyncifyDepth: function () {
     const data = Asyncify.currData;
     if (!data) return;
     const used = HEAP32[data >> 2] - (data + {{{ C_STRUCTS.asyncify_data_s.__size__ }}});
-    const status = Module.orbivexStatus || (Module.orbivexStatus = {});
+    const status = sharedStatus();
     status.asyncifyPeak = Math.max(status.asyncifyPeak || 0, used);
     status.asyncifyStackSize = {{{ ASYNCIFY_STACK_SIZE }}};
   },
@@ -58,55 +52,66 @@ mergeInto(LibraryManager.library, {
   // Sleeps `millis` (0 still yields once). With `wakeOnKey` a key event
   // ends the sleep early (jsWake): browser timers are too coarse (4 ms and
   // more) to poll for keys, so the key handler ends the sleep instead.
-  jsSleep__deps: ['$noteAsyncifyDepth'],
+  jsSleep__deps: ['$noteAsyncifyDepth', '$sharedPage'],
   jsSleep: function (millis, wakeOnKey) {
     // The program resumes from a promise, never inside the key handler
     // that ends the sleep: that handler is itself a call into the program.
     return Asyncify.handleAsync(() => new Promise((resolve) => {
       let timer = 0;
+      const page = sharedPage();
       const done = () => {
         clearTimeout(timer);
-        Module.orbivexWake = null;
+        page.wake = null;
         resolve();
       };
       timer = setTimeout(done, millis);
-      Module.orbivexWake = wakeOnKey ? done : null;
+      page.wake = wakeOnKey ? done : null;
       // Runs once the program's stack has been unwound, before any wake.
       queueMicrotask(noteAsyncifyDepth);
     }));
   },
 
+  jsWake__deps: ['$sharedPage'],
   jsWake: function () {
-    if (Module.orbivexWake) Module.orbivexWake();
+    const page = sharedPage();
+    if (page.wake) page.wake();
   },
 
   // --- status for the page and the tests ---
 
+  jsReportKeys__deps: ['$sharedStatus'],
   jsReportKeys: function (events, seen) {
-    const status = Module.orbivexStatus || (Module.orbivexStatus = {});
+    const status = sharedStatus();
     if (status.seen !== seen) status.seenAt = performance.now();
     status.events = events;
     status.seen = seen;
   },
 
+  jsEnded__deps: ['$sharedPage', '$sharedStatus'],
   jsEnded: function () {
-    const status = Module.orbivexStatus || (Module.orbivexStatus = {});
+    const status = sharedStatus();
     status.ended = true;
-    if (Module.onOrbivexEnded) Module.onOrbivexEnded();
+    const page = sharedPage();
+    if (page.onEnded) page.onEnded();
   },
 
+  jsMessage__deps: ['$sharedPage'],
   jsMessage: function (text, length) {
     const line = UTF8ToString(text, length);
     console.log(line);
-    if (Module.onOrbivexMessage) Module.onOrbivexMessage(line);
+    const page = sharedPage();
+    if (page.onMessage) page.onMessage(line);
   },
 
+  jsToggleFullscreen__deps: ['$sharedPage'],
   jsToggleFullscreen: function () {
-    if (Module.onOrbivexFullscreen) Module.onOrbivexFullscreen();
+    const page = sharedPage();
+    if (page.onFullscreen) page.onFullscreen();
   },
 
   // Offers `size` bytes as a download named `name`, byte for byte (a Blob of
   // bytes gets no line-ending conversion). 0 when the browser refused.
+  jsDownload__deps: ['$sharedPage'],
   jsDownload: function (name, data, size) {
     try {
       const blob = new Blob([HEAPU8.slice(data, data + size)], {type: 'application/octet-stream'});
@@ -124,7 +129,8 @@ mergeInto(LibraryManager.library, {
     }
     // The page's word on it; a fault there does not undo the download.
     try {
-      if (Module.onOrbivexDownload) Module.onOrbivexDownload(UTF8ToString(name));
+      const page = sharedPage();
+      if (page.onDownload) page.onDownload(UTF8ToString(name));
     } catch (e) {
       // nothing to tell
     }
@@ -135,6 +141,7 @@ mergeInto(LibraryManager.library, {
 
   // 1 when the page has a canvas with a 2D context, now `width` x `height`;
   // the page hears of that size and of the border round it.
+  jsOpenCanvas__deps: ['$sharedPage', '$orbivexBackEnd'],
   jsOpenCanvas: function (width, height, borderX, borderY) {
     const canvas = Module.canvas || document.getElementById('canvas');
     if (!canvas || !canvas.getContext) return 0;
@@ -143,9 +150,10 @@ mergeInto(LibraryManager.library, {
     const context = canvas.getContext('2d', {alpha: false, desynchronized: true});
     if (!context) return 0;
     Module.canvas = canvas;
-    Module.orbivexContext = context;
-    if (Module.onOrbivexGeometry) {
-      Module.onOrbivexGeometry({width: width, height: height, borderX: borderX, borderY: borderY});
+    orbivexBackEnd.context = context;
+    const page = sharedPage();
+    if (page.onGeometry) {
+      page.onGeometry({width: width, height: height, borderX: borderX, borderY: borderY});
     }
     return 1;
   },
@@ -153,55 +161,60 @@ mergeInto(LibraryManager.library, {
   // `frame` points at the whole picture, `frameWidth` x `frameHeight`, 4
   // bytes a pixel, in the wasm memory; one ImageData views it (made again
   // only when the memory grew) and the rectangle given is copied from it.
+  jsPutRectangle__deps: ['$orbivexBackEnd'],
   jsPutRectangle: function (frame, frameWidth, frameHeight, x, y, width, height) {
-    let image = Module.orbivexImage;
+    let image = orbivexBackEnd.image;
     if (!image || image.data.buffer !== HEAPU8.buffer || image.orbivexAt !== frame) {
       const pixels = new Uint8ClampedArray(HEAPU8.buffer, frame, frameWidth * frameHeight * 4);
       image = new ImageData(pixels, frameWidth, frameHeight);
       image.orbivexAt = frame;
-      Module.orbivexImage = image;
+      orbivexBackEnd.image = image;
     }
-    Module.orbivexContext.putImageData(image, 0, 0, x, y, width, height);
+    orbivexBackEnd.context.putImageData(image, 0, 0, x, y, width, height);
   },
 
+  jsFramePresented__deps: ['$sharedPage', '$sharedStatus'],
   jsFramePresented: function (frames, red, green, blue, borderChanged) {
-    const status = Module.orbivexStatus || (Module.orbivexStatus = {});
+    const status = sharedStatus();
     status.frames = frames;
     if (frames == 1) status.firstFrameAt = performance.now();
-    if (borderChanged && Module.onOrbivexBorder) Module.onOrbivexBorder(red, green, blue);
+    const page = sharedPage();
+    if (borderChanged && page.onBorder) page.onBorder(red, green, blue);
   },
 
   // --- the tone ---
 
+  jsAudioOpen__deps: ['$orbivexBackEnd'],
   jsAudioOpen: function () {
     try {
       const Context = window.AudioContext || window.webkitAudioContext;
       const audio = Context ? new Context() : null;
-      Module.orbivexAudio = audio;
+      orbivexBackEnd.audio = audio;
       // Where the browser lets a page's sound start by itself, the new
       // context starts running, and costs CPU time in silence: it sleeps
       // until the first tone.
       const sleep = () => {
-        if (audio.state === 'running' && !Module.orbivexTone && !Module.orbivexAudioAllowed) audio.suspend();
+        if (audio.state === 'running' && !orbivexBackEnd.tone && !orbivexBackEnd.audioAllowed) audio.suspend();
       };
       if (audio) {
         sleep();
         audio.addEventListener('statechange', sleep, {once: true});
       }
     } catch (e) {
-      Module.orbivexAudio = null;
+      orbivexBackEnd.audio = null;
     }
   },
 
   // A running context costs the browser CPU time even in silence, so it runs
   // only while a tone sounds. The first key press lets it run once (sound may
   // start only after a gesture); from then on the page may start it itself.
+  jsAudioResume__deps: ['$orbivexBackEnd'],
   jsAudioResume: function () {
-    const audio = Module.orbivexAudio;
-    if (!audio || Module.orbivexAudioAllowed || audio.state !== 'suspended') return;
-    Module.orbivexAudioAllowed = true;
+    const audio = orbivexBackEnd.audio;
+    if (!audio || orbivexBackEnd.audioAllowed || audio.state !== 'suspended') return;
+    orbivexBackEnd.audioAllowed = true;
     audio.resume().then(() => {
-      if (!Module.orbivexTone) audio.suspend();
+      if (!orbivexBackEnd.tone) audio.suspend();
     }).catch(() => {});
   },
 
@@ -209,8 +222,9 @@ mergeInto(LibraryManager.library, {
   // the gap jsToneStop was given after the one before it ended, so two tones
   // in a row stay two tones. The context goes back to sleep once the last
   // has ended.
+  jsToneStart__deps: ['$orbivexBackEnd'],
   jsToneStart: function (hz, gainOfFullScale) {
-    const audio = Module.orbivexAudio;
+    const audio = orbivexBackEnd.audio;
     if (!audio) return;
     try {
       const oscillator = audio.createOscillator();
@@ -221,26 +235,27 @@ mergeInto(LibraryManager.library, {
       oscillator.connect(gain);
       gain.connect(audio.destination);
       if (audio.state === 'suspended') audio.resume().catch(() => {});
-      const at = Math.max(audio.currentTime, Module.orbivexToneFreeAt || 0);
+      const at = Math.max(audio.currentTime, orbivexBackEnd.toneFreeAt || 0);
       oscillator.onended = () => {
         gain.disconnect();
-        if (!Module.orbivexTone && audio.state === 'running') audio.suspend();
+        if (!orbivexBackEnd.tone && audio.state === 'running') audio.suspend();
       };
       oscillator.start(at);
-      Module.orbivexTone = {oscillator: oscillator, at: at};
+      orbivexBackEnd.tone = {oscillator: oscillator, at: at};
     } catch (e) {
-      Module.orbivexTone = null;
+      orbivexBackEnd.tone = null;
     }
   },
 
+  jsToneStop__deps: ['$orbivexBackEnd'],
   jsToneStop: function (heldSeconds, gapSeconds) {
-    const tone = Module.orbivexTone;
-    Module.orbivexTone = null;
+    const tone = orbivexBackEnd.tone;
+    orbivexBackEnd.tone = null;
     if (!tone) return;
     try {
       const end = tone.at + heldSeconds;
       tone.oscillator.stop(end);
-      Module.orbivexToneFreeAt = end + gapSeconds;
+      orbivexBackEnd.toneFreeAt = end + gapSeconds;
     } catch (e) {
       // A context closed meanwhile has nothing left to stop.
     }
@@ -280,9 +295,10 @@ mergeInto(LibraryManager.library, {
 
   // The request's text `which` (0 the place, 1 the time) in UTF-8 bytes, or
   // -1 when no request waits.
+  jsMoonRequestLength__deps: ['$sharedPage'],
   jsMoonRequestLength: function (which) {
     try {
-      const request = Module.orbivexMoonRequest;
+      const request = sharedPage().moonRequest;
       if (!request) return -1;
       return lengthBytesUTF8(String((which === 0 ? request.place : request.time) || ''));
     } catch (e) {
@@ -290,9 +306,10 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  jsCopyMoonRequest__deps: ['$sharedPage'],
   jsCopyMoonRequest: function (which, buffer, size) {
     try {
-      const request = Module.orbivexMoonRequest || {};
+      const request = sharedPage().moonRequest || {};
       stringToUTF8(String((which === 0 ? request.place : request.time) || ''), buffer, size);
     } catch (e) {
       HEAPU8[buffer] = 0;
@@ -300,20 +317,29 @@ mergeInto(LibraryManager.library, {
   },
 
   // Takes the request; the page's clock at it, in milliseconds since 1970.
+  jsTakeMoonRequest__deps: ['$sharedPage'],
   jsTakeMoonRequest: function () {
-    const request = Module.orbivexMoonRequest;
-    Module.orbivexMoonRequest = null;
+    const page = sharedPage();
+    const request = page.moonRequest;
+    page.moonRequest = null;
     return request ? Number(request.nowMillis) : NaN;
   },
 
-  // Fills `out` with the six numbers of PageMoon in their order; 0 when the
-  // page has no ephemeris or it threw, with the reason copied into `error`.
-  jsMoonAt: function (latitude, longitude, julianDay, out, error, size) {
+  // Fills `out` with the members of PageMoon that `members` names (a comma
+  // between two), in that order, read by name from the page's answer; 0
+  // when the page has no ephemeris, it threw or its answer lacks a member,
+  // with the reason copied into `error`.
+  jsMoonAt__deps: ['$sharedPage'],
+  jsMoonAt: function (latitude, longitude, julianDay, members, out, error, size) {
     try {
-      if (typeof Module.orbivexMoonAt !== 'function') throw new Error('the page has no Moon ephemeris');
-      const m = Module.orbivexMoonAt(latitude, longitude, julianDay);
-      const values = [m.distanceKm, m.declination, m.hourAngle, m.altitude, m.daysSinceApogee, m.rangeRateKmS];
-      for (let i = 0; i < values.length; ++i) HEAPF64[(out >> 3) + i] = Number(values[i]);
+      const page = sharedPage();
+      if (typeof page.moonAt !== 'function') throw new Error('the page has no Moon ephemeris');
+      const m = page.moonAt(latitude, longitude, julianDay);
+      const names = UTF8ToString(members).split(',');
+      for (let i = 0; i < names.length; ++i) {
+        if (!m || !(names[i] in m)) throw new Error("the page's ephemeris gives no " + names[i]);
+        HEAPF64[(out >> 3) + i] = Number(m[names[i]]);
+      }
       return 1;
     } catch (e) {
       stringToUTF8(String(e && e.message ? e.message : e), error, size);
@@ -323,10 +349,12 @@ mergeInto(LibraryManager.library, {
 
   // The home place, the DX place and the time of the page's boxes, one a
   // line; -1 when the page has no DX box.
+  jsSchedulePlacesLength__deps: ['$sharedPage'],
   jsSchedulePlacesLength: function () {
     try {
-      if (typeof Module.orbivexSchedulePlaces !== 'function') return -1;
-      const p = Module.orbivexSchedulePlaces();
+      const page = sharedPage();
+      if (typeof page.schedulePlaces !== 'function') return -1;
+      const p = page.schedulePlaces();
       return lengthBytesUTF8([p.place, p.dx, p.time].map((t) => String(t || '').replace(/\n/g, ' ')).join('\n'));
     } catch (e) {
       return -1;
@@ -334,9 +362,10 @@ mergeInto(LibraryManager.library, {
   },
 
   // Copies them; the page's clock, in milliseconds since 1970.
+  jsCopySchedulePlaces__deps: ['$sharedPage'],
   jsCopySchedulePlaces: function (buffer, size) {
     try {
-      const p = Module.orbivexSchedulePlaces();
+      const p = sharedPage().schedulePlaces();
       stringToUTF8([p.place, p.dx, p.time].map((t) => String(t || '').replace(/\n/g, ' ')).join('\n'), buffer, size);
     } catch (e) {
       HEAPU8[buffer] = 0;
@@ -347,10 +376,12 @@ mergeInto(LibraryManager.library, {
   // Fills `out` with `count` nodes of four numbers (the geocentric Moon,
   // km, true equator and equinox of date; the apparent sidereal angle of
   // Greenwich, degrees); 0 with the reason in `error` when it cannot.
+  jsMoonTrack__deps: ['$sharedPage'],
   jsMoonTrack: function (firstJulianDay, stepDays, count, out, error, size) {
     try {
-      if (typeof Module.orbivexMoonTrack !== 'function') throw new Error('the page has no Moon ephemeris');
-      const nodes = Module.orbivexMoonTrack(firstJulianDay, stepDays, count);
+      const page = sharedPage();
+      if (typeof page.moonTrack !== 'function') throw new Error('the page has no Moon ephemeris');
+      const nodes = page.moonTrack(firstJulianDay, stepDays, count);
       for (let i = 0; i < 4 * count; ++i) HEAPF64[(out >> 3) + i] = Number(nodes[i]);
       return 1;
     } catch (e) {
@@ -360,15 +391,17 @@ mergeInto(LibraryManager.library, {
   },
 
   // The answer: `lines` one text of lines, `stored` `count` numbers.
+  jsMoonOutcome__deps: ['$sharedPage', '$sharedStatus'],
   jsMoonOutcome: function (lines, filled, stored, count) {
     try {
       const text = UTF8ToString(lines);
-      const status = Module.orbivexStatus || (Module.orbivexStatus = {});
+      const status = sharedStatus();
       const values = [];
       for (let i = 0; i < count; ++i) values.push(HEAPF64[(stored >> 3) + i]);
       const answers = ((status.moon && status.moon.answers) || 0) + 1;
       status.moon = {answers: answers, filled: filled !== 0, lines: text, stored: values};
-      if (Module.onOrbivexMoon) Module.onOrbivexMoon(text === '' ? [] : text.split('\n'), filled !== 0);
+      const page = sharedPage();
+      if (page.onMoon) page.onMoon(text === '' ? [] : text.split('\n'), filled !== 0);
     } catch (e) {
       console.error('orbivex: the page could not show the Moon answer: ' + e);
     }
@@ -377,11 +410,13 @@ mergeInto(LibraryManager.library, {
   // --- announcements for screen readers ---
 
   // The help page's lines come as one text, a line to each line break.
+  jsAnnounce__deps: ['$sharedPage'],
   jsAnnounce: function (sentence, page, pageIsNew) {
     try {
-      if (typeof Module.onOrbivexAnnounce !== 'function') return;
+      const shared = sharedPage();
+      if (typeof shared.onAnnounce !== 'function') return;
       const text = UTF8ToString(page);
-      Module.onOrbivexAnnounce(UTF8ToString(sentence), text === '' ? [] : text.split('\n'), pageIsNew !== 0);
+      shared.onAnnounce(UTF8ToString(sentence), text === '' ? [] : text.split('\n'), pageIsNew !== 0);
     } catch (e) {
       // A failing page script silences the announcements, not the program.
     }

@@ -39,7 +39,9 @@ int jsStore(const char* key, const char* text);
 int jsMoonRequestLength(int which);
 void jsCopyMoonRequest(int which, char* buffer, int size);
 double jsTakeMoonRequest();
-int jsMoonAt(double latitude, double longitude, double julianDay, double* out, char* error, int size);
+// `members` names what `out` receives, in order (kPageMoonMembers).
+int jsMoonAt(double latitude, double longitude, double julianDay, const char* members, double* out, char* error,
+             int size);
 void jsMoonOutcome(const char* lines, int filled, const double* stored, int count);
 // The schedule's places and time as the page's boxes hold them, and the
 // Moon's track from the page's ephemeris.

@@ -32,18 +32,27 @@ std::optional<MoonRequest> takeMoonRequest() {
 }
 
 std::optional<PageMoon> pageMoonAt(double latitude, double longitude, double julianDay, std::string& error) {
-  std::array<double, 6> v{};
+  std::string names;
+  for (const PageMoonMember& m : kPageMoonMembers) {
+    if (!names.empty()) names += ',';
+    names += m.name;
+  }
+  std::array<double, kPageMoonMembers.size()> v{};
   std::array<char, 160> reason{};
-  if (jsMoonAt(latitude, longitude, julianDay, v.data(), reason.data(), static_cast<int>(reason.size())) == 0) {
+  if (jsMoonAt(latitude, longitude, julianDay, names.c_str(), v.data(), reason.data(),
+               static_cast<int>(reason.size())) == 0) {
     error = reason.data();
     return std::nullopt;
   }
-  for (double x : v)
-    if (!std::isfinite(x)) {
+  PageMoon moon;
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    if (!std::isfinite(v[i])) {
       error = "the page's ephemeris gave no number";
       return std::nullopt;
     }
-  return PageMoon{v[0], v[1], v[2], v[3], v[4], v[5]};
+    moon.*kPageMoonMembers[i].member = v[i];
+  }
+  return moon;
 }
 
 std::optional<SchedulePlaces> pageSchedulePlaces() {

@@ -6,6 +6,7 @@
 // result. Plain values only: what they mean to the calculator is the entry
 // point's business.
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +33,24 @@ struct PageMoon {
   double daysSinceApogee = 0.0;
   double rangeRateKmS = 0.0;  // the distance's rate of change, km/s
 };
+
+// Each member of PageMoon and the name the page's ephemeris gives it by
+// (web/moon.js): the page's answer is read by these names, so the two sides
+// share no order.
+struct PageMoonMember {
+  const char* name;
+  double PageMoon::*member;
+};
+inline constexpr std::array<PageMoonMember, 6> kPageMoonMembers{{
+    {"distanceKm", &PageMoon::distanceKm},
+    {"declination", &PageMoon::declination},
+    {"hourAngle", &PageMoon::hourAngle},
+    {"altitude", &PageMoon::altitude},
+    {"daysSinceApogee", &PageMoon::daysSinceApogee},
+    {"rangeRateKmS", &PageMoon::rangeRateKmS},
+}};
+// A member added to PageMoon needs its name above.
+static_assert(sizeof(PageMoon) == kPageMoonMembers.size() * sizeof(double));
 
 // Nothing when the page has no ephemeris or it fails (an error is then in
 // `error`). `latitude` and `longitude` in degrees north and east.

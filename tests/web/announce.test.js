@@ -119,7 +119,7 @@ describe('announcements in the page', () => {
         document.getElementById('moon-time').value = '2026-12-22T18:00Z';
       });
       await page.click('#moon-now');
-      await page.waitForFunction(() => Module.orbivexStatus.moon && Module.orbivexStatus.moon.answers > 0,
+      await page.waitForFunction(() => window.orbivexPage.status.moon && window.orbivexPage.status.moon.answers > 0,
                                  {timeout: 10000, polling: 10});
       await h.settle(page);
       // One message: what changed, then the lines shown under the picture.

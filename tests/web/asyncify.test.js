@@ -46,7 +46,7 @@ describe('the asyncify stack', () => {
         await page.waitForFunction((n) => window.__tones.length >= n && (n === 0 || window.__tones[n - 1].stop !== null),
                                    {timeout: 5000}, p.tones);
         await h.settle(page);
-        const status = await page.evaluate(() => Module.orbivexStatus);
+        const status = await page.evaluate(() => window.orbivexPage.status);
         assert.equal(await page.evaluate(() => window.__tones.length), p.tones, 'tones');
         assert.ok(status.asyncifyStackSize > 0, `stack size reported: ${status.asyncifyStackSize}`);
         assert.ok(status.asyncifyPeak > 0, `a wait saved a stack: ${status.asyncifyPeak}`);

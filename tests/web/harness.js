@@ -130,7 +130,7 @@ async function launchBrowser(kind = 'chromium') {
   return browser;
 }
 
-// Records every oscillator the page starts and stops, before any script of
+// Records every oscillator the page starts and stops (and their context), before any script of
 // the page runs: what the tone test observes.
 function instrumentAudio() {
   window.__tones = [];
@@ -140,6 +140,8 @@ function instrumentAudio() {
     const tone = {hz: this.frequency.value, type: this.type, start: when, stop: null, played: false};
     window.__tones.push(tone);
     this.__tone = tone;
+    // The context the tones sound in, kept by the program to itself.
+    window.__audio = this.context;
     // The ended event comes once the audio output has played the wave to
     // its stop time: the tone was heard, not only scheduled.
     this.addEventListener('ended', () => {
@@ -180,8 +182,8 @@ async function openCalculator(browser, site, query = '', options = {}) {
   await page.setViewport(options.viewport || {width: 1366, height: 1024});
   await page.goto(site.url + query);
   await page.waitForFunction(
-      () => window.Module && Module.orbivexStatus && Module.orbivexStatus.frames >= 1 &&
-          Module.orbivexStatus.seen !== undefined,
+      () => window.Module && window.orbivexPage.status && window.orbivexPage.status.frames >= 1 &&
+          window.orbivexPage.status.seen !== undefined,
       {timeout: 15000});
   page.orbivexProblems = problems;
   page.orbivexKind = browser.orbivexKind || 'chromium';
@@ -354,7 +356,7 @@ async function press(page, action) {
 // waits for the next one (or has ended).
 async function settle(page, timeout = 10000) {
   await page.waitForFunction(() => {
-    const s = Module.orbivexStatus;
+    const s = window.orbivexPage.status;
     return s.ended || s.seen >= s.events;
   }, {timeout, polling: 5});
 }

@@ -76,17 +76,17 @@ function nativeMoon(place, time) {
 // Gives the page a place and a time, presses "Moon now" and waits for the
 // program's answer: {filled, lines, stored}.
 async function askMoon(page, place, time) {
-  const before = await page.evaluate(() => (Module.orbivexStatus.moon ? Module.orbivexStatus.moon.answers : 0));
+  const before = await page.evaluate(() => (window.orbivexPage.status.moon ? window.orbivexPage.status.moon.answers : 0));
   await page.evaluate((where, when) => {
     document.getElementById('moon-place').value = where;
     document.getElementById('moon-time').value = when;
   }, place, time);
   await page.click('#moon-now');
-  await page.waitForFunction((n) => Module.orbivexStatus.moon && Module.orbivexStatus.moon.answers > n,
+  await page.waitForFunction((n) => window.orbivexPage.status.moon && window.orbivexPage.status.moon.answers > n,
                              {timeout: 10000, polling: 10}, before);
   await h.settle(page);
   return page.evaluate(() => {
-    const moon = Module.orbivexStatus.moon;
+    const moon = window.orbivexPage.status.moon;
     return {filled: moon.filled, lines: moon.lines, stored: moon.stored,
             shown: document.getElementById('moon-notes').innerText};
   });
@@ -273,14 +273,14 @@ describe('the Moon in the page', () => {
       await page.click('#moon-now');
       // The request is made, and the viewer takes a key after it: the
       // program has been at a key wait with the request waiting.
-      await page.waitForFunction(() => Module.orbivexMoonRequest, {timeout: 5000, polling: 10});
+      await page.waitForFunction(() => window.orbivexPage.moonRequest, {timeout: 5000, polling: 10});
       await page.focus('#canvas');
       await h.typeScript(page, '<Down>');
-      assert.equal(await page.evaluate(() => Module.orbivexStatus.moon === undefined), true, 'no answer yet');
+      assert.equal(await page.evaluate(() => window.orbivexPage.status.moon === undefined), true, 'no answer yet');
       await page.focus('#canvas');
       await h.typeScript(page, 'x');
-      await page.waitForFunction(() => Module.orbivexStatus.moon, {timeout: 10000, polling: 10});
-      const answer = await page.evaluate(() => Module.orbivexStatus.moon);
+      await page.waitForFunction(() => window.orbivexPage.status.moon, {timeout: 10000, polling: 10});
+      const answer = await page.evaluate(() => window.orbivexPage.status.moon);
       assert.ok(answer.filled, answer.lines);
       const native = nativeMoon('FN20', '2031-01-15T03:00Z');
       assert.ok(Math.abs(answer.stored[0] - native.fields['24']) <= 2, 'the distance of that place and time');
@@ -302,10 +302,10 @@ describe('the Moon in the page', () => {
       assert.equal(answer.stored[1], 33.9);
       assert.ok(Math.abs(answer.stored[3] - native.fields['44']) <= 0.01);
       await h.typeScript(page, '<Esc>');
-      assert.equal(await page.evaluate(() => Module.orbivexStatus.ended || false), false);
+      assert.equal(await page.evaluate(() => window.orbivexPage.status.ended || false), false);
       assert.ok(kept, 'the station is kept after the Moon fills it');
       await page.reload();
-      await page.waitForFunction(() => window.Module && Module.orbivexStatus && Module.orbivexStatus.frames >= 1,
+      await page.waitForFunction(() => window.Module && window.orbivexPage.status && window.orbivexPage.status.frames >= 1,
                                  {timeout: 15000});
       assert.equal(await page.evaluate(() => document.getElementById('moon-place').value), '-33.9,151.2');
     } finally {

@@ -50,8 +50,8 @@ describe('the page', () => {
           .catch(() => {});
       const played = await page.evaluate(() => window.__tones.map((t) => t.played));
       assert.deepEqual(played, tones.map(() => true), 'tones played to their end');
-      await page.waitForFunction(() => Module.orbivexAudio.state === 'suspended', {timeout: 3000}).catch(() => {});
-      assert.equal(await page.evaluate(() => Module.orbivexAudio.state), 'suspended', 'audio state after the tones');
+      await page.waitForFunction(() => window.__audio.state === 'suspended', {timeout: 3000}).catch(() => {});
+      assert.equal(await page.evaluate(() => window.__audio.state), 'suspended', 'audio state after the tones');
       const {rgb, matched} = await h.canvasMatching(page, native.rgb);
       assert.ok(matched, h.pictureMismatch('ToneScript', native, rgb));
     });
@@ -158,12 +158,12 @@ describe('the page', () => {
       });
       // Alt+D (the address bar) and Alt+F (the menu) are the browser's;
       // F6, F7 and F8 are the calculator's (they do nothing in the browser).
-      const before = await page.evaluate(() => Module.orbivexStatus.events);
+      const before = await page.evaluate(() => window.orbivexPage.status.events);
       for (const key of ['<A-d>', '<A-f>']) {
         await h.press(page, h.parseScript(key)[0]);
         await h.settle(page);
       }
-      const seen = await page.evaluate(() => Module.orbivexStatus.events);
+      const seen = await page.evaluate(() => window.orbivexPage.status.events);
       assert.ok(seen - before >= 4, `the program saw ${seen - before} key events of two Alt keys`);
       for (const action of h.parseScript('<F6><F7><F8>')) await h.press(page, action);
       await h.settle(page);
@@ -176,7 +176,7 @@ describe('the page', () => {
   test('Tab leaves the picture for the controls without reaching the program; Esc and Shift+Tab go back', async () => {
     await withPage('', async (page) => {
       const focused = () => page.evaluate(() => document.activeElement && document.activeElement.id);
-      const events = () => page.evaluate(() => Module.orbivexStatus.events);
+      const events = () => page.evaluate(() => window.orbivexPage.status.events);
       assert.equal(await focused(), 'canvas');
       const before = await events();
       await page.keyboard.press('Tab');
@@ -260,7 +260,7 @@ describe('the page', () => {
       try {
         await page.setViewport({width, height, deviceScaleFactor: ratio});
         await page.goto(env.site.url);
-        await page.waitForFunction(() => window.Module && Module.orbivexStatus && Module.orbivexStatus.frames >= 1);
+        await page.waitForFunction(() => window.Module && window.orbivexPage.status && window.orbivexPage.status.frames >= 1);
         const shown = await page.evaluate(() => {
           const c = document.getElementById('canvas');
           const r = c.getBoundingClientRect();
@@ -296,7 +296,7 @@ describe('the page', () => {
         });
         await page.setViewport(viewport);
         await page.goto(env.site.url);
-        await page.waitForFunction(() => window.Module && Module.orbivexStatus && Module.orbivexStatus.frames >= 1);
+        await page.waitForFunction(() => window.Module && window.orbivexPage.status && window.orbivexPage.status.frames >= 1);
         await new Promise((r) => setTimeout(r, 500));
         const shown = await page.evaluate(() => ({
           shift: window.__shifts.reduce((a, b) => a + b, 0),
@@ -321,7 +321,7 @@ describe('the page', () => {
     await withPage('', async (page) => {
       await h.typeScript(page, '<A-x>');
       const state = await page.evaluate(() => ({
-        ended: Module.orbivexStatus.ended,
+        ended: window.orbivexPage.status.ended,
         buttonShown: !document.getElementById('ended').hidden,
         focused: document.activeElement && document.activeElement.id,
       }));
@@ -335,8 +335,8 @@ describe('the page', () => {
       const reload = page.waitForNavigation();
       await page.keyboard.press('Enter');
       await reload;
-      await page.waitForFunction(() => window.Module && Module.orbivexStatus && Module.orbivexStatus.frames >= 1 &&
-                                     Module.orbivexStatus.seen !== undefined);
+      await page.waitForFunction(() => window.Module && window.orbivexPage.status && window.orbivexPage.status.frames >= 1 &&
+                                     window.orbivexPage.status.seen !== undefined);
       ({rgb, matched} = await h.canvasMatching(page, startUp.rgb));
       assert.ok(matched, h.pictureMismatch('StartAgain', startUp, rgb));
     });

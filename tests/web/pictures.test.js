@@ -63,7 +63,7 @@ for (const kind of h.browserKinds()) {
         const page = await h.openCalculator(env.browser, env.site, query);
         try {
           await h.typeScript(page, script);
-          const ended = await page.evaluate(() => Module.orbivexStatus.ended === true);
+          const ended = await page.evaluate(() => window.orbivexPage.status.ended === true);
           assert.equal(ended, native.report.exitCode !== null,
                        `program ended: expected ${native.report.exitCode !== null}, got ${ended}`);
           const {rgb, matched} = await h.canvasMatching(page, native.rgb);

@@ -60,7 +60,7 @@ for (const kind of h.browserKinds()) {
           await h.typeScript(page, script);
           const shown = await page.evaluate(() => {
             const r = document.getElementById('canvas').getBoundingClientRect();
-            const l = window.orbivexLayout.last();
+            const l = window.orbivexPage.layout.last();
             return {box: [r.left + scrollX, r.top + scrollY, r.width, r.height].map((v) => v * devicePixelRatio),
                     scale: l.scale, beside: l.beside, border: [l.borderX, l.borderY],
                     pad: Boolean(document.getElementById('pad'))};

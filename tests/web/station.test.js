@@ -18,8 +18,8 @@ describe('the kept station', () => {
 
   async function firstFrame(page) {
     await page.waitForFunction(
-        () => window.Module && Module.orbivexStatus && Module.orbivexStatus.frames >= 1 &&
-            Module.orbivexStatus.seen !== undefined,
+        () => window.Module && window.orbivexPage.status && window.orbivexPage.status.frames >= 1 &&
+            window.orbivexPage.status.seen !== undefined,
         {timeout: 15000});
   }
 

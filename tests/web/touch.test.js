@@ -90,7 +90,7 @@ describe('the page on a phone', () => {
       const page = await openPhone(env, PHONE);
       try {
         await padRun(page, script);
-        const ended = await page.evaluate(() => Module.orbivexStatus.ended === true);
+        const ended = await page.evaluate(() => window.orbivexPage.status.ended === true);
         assert.equal(ended, native.report.exitCode !== null, 'program ended');
         const {rgb, matched} = await h.canvasMatching(page, native.rgb);
         assert.ok(matched, h.pictureMismatch(name, native, rgb));
@@ -105,8 +105,8 @@ describe('the page on a phone', () => {
     const page = await openPhone(env, PHONE);
     try {
       const names = await page.evaluate(() => [...document.querySelectorAll('#pad [data-key]')].map((b) => b.dataset.key));
-      const wanted = ['F1', 'F2', 'F3', 'F4', 'F5', 'F9', 'F10', 'F11', 'F12', 'Esc', 'Enter', 'Up', 'Down', 'Left',
-                      'Right', 'Home', 'End', 'Ins', 'Del', 'BS', 'A-x', 'RShift', 'PgUp', 'PgDn'];
+      const wanted = ['F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F7', 'F8', 'F9', 'F10', 'F11', 'F12', 'Esc', 'Enter', 'Up',
+                      'Down', 'Left', 'Right', 'Home', 'End', 'Ins', 'Del', 'BS', 'A-x', 'RShift', 'PgUp', 'PgDn'];
       assert.deepEqual([...names].sort(), [...wanted].sort());
       await page.tap('#pad [data-key="F9"]');
       await h.settle(page);
@@ -246,7 +246,7 @@ describe('the page on a phone', () => {
         await page.orbivexCdp.send('Input.imeSetComposition', {text, selectionStart: text.length, selectionEnd: text.length});
         await h.settle(page);
       }
-      const midway = await page.evaluate(() => Module.orbivexStatus.events);
+      const midway = await page.evaluate(() => window.orbivexPage.status.events);
       assert.ok(midway > 0);
       await page.orbivexCdp.send('Input.insertText', {text: '123'});
       await h.settle(page);
@@ -274,7 +274,7 @@ describe('the page on a phone', () => {
       await h.settle(page);
       const shown = await page.evaluate(() => {
         const c = document.getElementById('canvas').getBoundingClientRect();
-        return {top: c.top, bottom: c.bottom, focused: document.activeElement.id, scale: window.orbivexLayout.last().scale};
+        return {top: c.top, bottom: c.bottom, focused: document.activeElement.id, scale: window.orbivexPage.layout.last().scale};
       });
       assert.equal(shown.focused, 'pad-input', 'the device\'s keyboard stays up');
       assert.equal(shown.scale, 1);
@@ -291,13 +291,13 @@ describe('the page on a phone', () => {
     const page = await openPhone(env, PHONE);
     try {
       await page.tap('#pad [data-key="A-x"]');
-      await page.waitForFunction(() => Module.orbivexStatus.ended === true);
+      await page.waitForFunction(() => window.orbivexPage.status.ended === true);
       const top = await page.evaluate(() => document.getElementById('canvas').getBoundingClientRect().top);
       assert.equal(await page.evaluate(() => scrollY), 0, 'focusing Start again scrolled the page');
       assert.ok(top >= 0, 'the picture stays in view');
       await Promise.all([page.waitForNavigation(), page.tap('#pad [data-key="Enter"]')]);
-      await page.waitForFunction(() => window.Module && Module.orbivexStatus && Module.orbivexStatus.frames >= 1);
-      assert.equal(await page.evaluate(() => Module.orbivexStatus.ended === true), false);
+      await page.waitForFunction(() => window.Module && window.orbivexPage.status && window.orbivexPage.status.frames >= 1);
+      assert.equal(await page.evaluate(() => window.orbivexPage.status.ended === true), false);
     } finally {
       await page.close();
     }

@@ -64,8 +64,8 @@ function ordinaryServer(state) {
 }
 
 async function calculatorShown(page) {
-  await page.waitForFunction(() => window.Module && Module.orbivexStatus && Module.orbivexStatus.frames >= 1 &&
-                                 Module.orbivexStatus.seen !== undefined, {timeout: 15000});
+  await page.waitForFunction(() => window.Module && window.orbivexPage.status && window.orbivexPage.status.frames >= 1 &&
+                                 window.orbivexPage.status.seen !== undefined, {timeout: 15000});
 }
 
 for (const kind of h.browserKinds()) {
