@@ -14,7 +14,7 @@ case "${1:-run}" in
     command -v npm >/dev/null || packages+=(npm) ;;
 esac
 if [ "${1:-run}" = test ]; then
-  packages+=(libgtest-dev libgmock-dev libbenchmark-dev python3 clang libclang-rt-14-dev
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev python3 clang clang-format libclang-rt-14-dev
              xvfb xauth xdotool x11-apps imagemagick
              lintian appstream desktop-file-utils file python3-ephem espeak-ng)
 fi

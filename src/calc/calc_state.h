@@ -11,7 +11,7 @@ namespace orbivex {
 struct CalcState {
   CascadeState cascade;
   double wavelength = constants::wavelengthAtLoad;  // metres
-  double moonNoiseTemp = 0.0;            // kelvins, drawn beside "Moon noise"
+  double moonNoiseTemp = 0.0;                       // kelvins, drawn beside "Moon noise"
 };
 
 }  // namespace orbivex

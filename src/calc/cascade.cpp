@@ -47,10 +47,18 @@ void convertCommittedField(FieldId f, FieldValues& fields, CascadeState& cascade
       fields[f - 1] = static_cast<double>(dB10(factor));
       break;
     }
-    case kStage1Gain: cascade.stage1Gain = dbToGain(fields[f]); break;
-    case kStage2Gain: cascade.stage2Gain = dbToGain(fields[f]); break;
-    case kStage2Loss: cascade.stage2LossGain = dbToGain(-static_cast<long double>(fields[f])); break;
-    case kStage3Loss: cascade.stage3LossGain = dbToGain(-static_cast<long double>(fields[f])); break;
+    case kStage1Gain:
+      cascade.stage1Gain = dbToGain(fields[f]);
+      break;
+    case kStage2Gain:
+      cascade.stage2Gain = dbToGain(fields[f]);
+      break;
+    case kStage2Loss:
+      cascade.stage2LossGain = dbToGain(-static_cast<long double>(fields[f]));
+      break;
+    case kStage3Loss:
+      cascade.stage3LossGain = dbToGain(-static_cast<long double>(fields[f]));
+      break;
     case kPowerDbm:
       fields[kPowerWatts] = pow10(static_cast<double>((static_cast<long double>(fields[kPowerDbm]) - 30) / 10));
       break;

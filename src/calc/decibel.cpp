@@ -10,9 +10,7 @@ namespace orbivex {
 using constants::tenOverLn10;
 using constants::twentyOverLn10;
 
-double pow10(double x) {
-  return static_cast<double>(std::exp(static_cast<long double>(x) * std::log(10.0L)));
-}
+double pow10(double x) { return static_cast<double>(std::exp(static_cast<long double>(x) * std::log(10.0L))); }
 
 long double dB10(long double x) { return std::log(x) * tenOverLn10; }
 

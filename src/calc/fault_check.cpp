@@ -61,8 +61,10 @@ void FaultMonitor::end(Step step, std::initializer_list<double> results) {
     ++index;
     if (std::isfinite(v)) return;
     if (place == 0) place = index;
-    if (std::isnan(v)) notANumber = true;
-    else infinite = true;
+    if (std::isnan(v))
+      notANumber = true;
+    else
+      infinite = true;
   };
   for (double v : results) look(v);
   if (injected) look(*injected);
@@ -71,13 +73,18 @@ void FaultMonitor::end(Step step, std::initializer_list<double> results) {
 #if defined(FE_INVALID) && defined(FE_DIVBYZERO) && defined(FE_OVERFLOW)
   const int raised = std::fetestexcept(kWatched);
   if (raised != 0) std::feclearexcept(kWatched);
-  if (raised & FE_DIVBYZERO) code = kDivideByZero;
-  else if (raised & FE_OVERFLOW) code = kFloatingPointOverflow;
-  else if (raised & FE_INVALID) code = kInvalidOperation;
+  if (raised & FE_DIVBYZERO)
+    code = kDivideByZero;
+  else if (raised & FE_OVERFLOW)
+    code = kFloatingPointOverflow;
+  else if (raised & FE_INVALID)
+    code = kInvalidOperation;
 #endif
   if (!kHaveFlags) {
-    if (infinite) code = kFloatingPointOverflow;
-    else if (notANumber) code = kInvalidOperation;
+    if (infinite)
+      code = kFloatingPointOverflow;
+    else if (notANumber)
+      code = kInvalidOperation;
   }
   if (code != 0) throw ArithmeticFault{code, step, place};
 }

@@ -86,8 +86,8 @@ void computeEme(AntennaType type, FieldValues& fv, double& moonNoiseTemp) {
   }
 
   fv[kEmeSnr] = static_cast<double>(static_cast<long double>(fv[kEmeSignal]) -
-                               (dB10(static_cast<long double>(fv[kSystemTemp]) + moonNoiseTemp) - boltzmannDbm) -
-                               dB10(fv[kBandwidth]));
+                                    (dB10(static_cast<long double>(fv[kSystemTemp]) + moonNoiseTemp) - boltzmannDbm) -
+                                    dB10(fv[kBandwidth]));
   fv[kMoonNoiseLoss] = static_cast<double>(dB10(static_cast<long double>(moonNoiseTemp) / fv[kSystemTemp] + 1));
 }
 

@@ -23,8 +23,7 @@ constexpr std::uint8_t doubleNibble(std::uint8_t n) {
 void Display::captureRomFont() { state_.fontTable = vga().romFont8x16(); }
 
 void Display::drawText(int column, int row, std::string_view text) {
-  assert(column >= 0 && row >= 0 && row < screen::kRows &&
-         column + static_cast<int>(text.size()) <= screen::kColumns);
+  assert(column >= 0 && row >= 0 && row < screen::kRows && column + static_cast<int>(text.size()) <= screen::kColumns);
   VgaAdapter& v = vga();
   const std::size_t base = kBytesPerTextRow * static_cast<std::size_t>(row) + static_cast<std::size_t>(column);
   for (std::size_t k = 0; k < text.size(); ++k) {

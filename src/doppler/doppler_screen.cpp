@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "doppler/doppler_screen.h"
-#include "doppler/doppler_text.h"
 
 #include <cassert>
 #include <string>
@@ -8,6 +7,7 @@
 #include "calc/doppler.h"
 #include "display/attributes.h"
 #include "display/label.h"
+#include "doppler/doppler_text.h"
 #include "fields/commit.h"
 #include "fields/format_value.h"
 
@@ -75,7 +75,8 @@ CommitOutcome DopplerScreen::recalculate() {
   const FieldId f = nav.currentField;
   assert(f >= kFirstDopplerInput && f <= kLastDopplerInput);
   // The same commit as the main screen's, against the Doppler limits texts.
-  const std::string typed = display.readScreenText(fieldColumn[fieldIndex(f)] - 1, fieldRow[fieldIndex(f)], kFieldCells);
+  const std::string typed =
+      display.readScreenText(fieldColumn[fieldIndex(f)] - 1, fieldRow[fieldIndex(f)], kFieldCells);
   nav.entryPending = true;
   const CommitOutcome outcome = commitEntry(fields, monitor, f, typed);
   const bool refused = outcome == CommitOutcome::Refused;

@@ -93,12 +93,12 @@ std::size_t chartColumnOf(const Schedule& s, std::size_t row) {
 
 // A moment's cells as wide as the table draws them.
 struct PaddedMoment {
-  std::string utc, homeAzimuth, homeElevation, dxAzimuth, dxElevation, echoDoppler, dxDoppler, polarization,
-      pathLoss, snr;
+  std::string utc, homeAzimuth, homeElevation, dxAzimuth, dxElevation, echoDoppler, dxDoppler, polarization, pathLoss,
+      snr;
 };
 PaddedMoment paddedMoment(const ScheduleRow& r) {
-  return {shortTime(r.julianDay),          format("%5.1f", r.homeAzimuth),   format("%5.1f", r.homeElevation),
-          format("%5.1f", r.dxAzimuth),    format("%5.1f", r.dxElevation),   format("%+8.0f", r.echoDopplerHz),
+  return {shortTime(r.julianDay),          format("%5.1f", r.homeAzimuth),         format("%5.1f", r.homeElevation),
+          format("%5.1f", r.dxAzimuth),    format("%5.1f", r.dxElevation),         format("%+8.0f", r.echoDopplerHz),
           format("%+8.0f", r.dxDopplerHz), format("%+6.1f", r.polarizationOffset), format("%5.2f", r.pathLossChange),
           format("%+5.1f", r.emeSnr)};
 }
@@ -223,9 +223,18 @@ void chartLines(std::vector<std::string>& lines, const Schedule& s, const Schedu
 ScheduleMomentCells scheduleMomentCells(const Schedule& s, std::size_t row) {
   const ScheduleRow& r = s.rows.at(row);
   const PaddedMoment c = paddedMoment(r);
-  return {trimmed(c.utc),       trimmed(c.homeAzimuth), trimmed(c.homeElevation), trimmed(c.dxAzimuth),
-          trimmed(c.dxElevation), trimmed(c.echoDoppler), trimmed(c.dxDoppler),     trimmed(c.polarization),
-          trimmed(c.pathLoss),  trimmed(c.snr),         r.mutual,                 s.best && *s.best == row};
+  return {trimmed(c.utc),
+          trimmed(c.homeAzimuth),
+          trimmed(c.homeElevation),
+          trimmed(c.dxAzimuth),
+          trimmed(c.dxElevation),
+          trimmed(c.echoDoppler),
+          trimmed(c.dxDoppler),
+          trimmed(c.polarization),
+          trimmed(c.pathLoss),
+          trimmed(c.snr),
+          r.mutual,
+          s.best && *s.best == row};
 }
 
 ScheduleDayCells scheduleDayCells(const Schedule& s, std::size_t day) {

@@ -57,7 +57,6 @@ constexpr double kRangeRateStepDays = 30.0 / 86400.0;
 // The Earth's gravitational parameter.
 constexpr double kEarthGmKm3PerS2 = 398600.4418;
 
-
 double distanceKm(double julianEphemerisDay, double series) {
   ln_rect_posn r;
   ln_get_lunar_geo_posn(julianEphemerisDay, &r, series);

@@ -4,9 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ephemeris/moon.h"
-
 #include "ephemeris/angles.h"
+#include "ephemeris/moon.h"
 
 namespace orbivex {
 namespace {
@@ -17,7 +16,6 @@ using namespace angles;
 // axis ratio.
 constexpr double kEarthEquatorialRadiusKm = 6378.14;
 constexpr double kEarthAxisRatio = 0.99664719;
-
 
 // The weights of four nodes at -1, 0, 1, 2 for a place `u` (0 to 1) between
 // the middle two, and those of the rate per step.

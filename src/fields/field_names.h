@@ -15,8 +15,8 @@
 namespace orbivex {
 
 struct FieldName {
-  std::string_view name;  // camelCase, unique
-  std::string_view unit;  // the unit the value is stored in
+  std::string_view name;   // camelCase, unique
+  std::string_view unit;   // the unit the value is stored in
   std::string_view words;  // the name written out for a listener
 };
 

@@ -124,7 +124,8 @@ consteval bool fieldRecordsConsistent() {
   }
   return true;
 }
-static_assert(fieldRecordsConsistent(), "field records: ids in order, pairs both ways, limits for inputs only, "
-                                        "letters unique and left of their field, names unique");
+static_assert(fieldRecordsConsistent(),
+              "field records: ids in order, pairs both ways, limits for inputs only, "
+              "letters unique and left of their field, names unique");
 
 }  // namespace orbivex

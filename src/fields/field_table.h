@@ -22,7 +22,8 @@ namespace field_table_detail {
 template <typename T, typename Of>
 consteval std::array<T, field::kLastField + 1> byField(Of of) {
   std::array<T, field::kLastField + 1> out{};
-  for (FieldId f = field::kFirstField; f <= field::kLastField; ++f) out[static_cast<std::size_t>(f)] = of(fieldRecord(f));
+  for (FieldId f = field::kFirstField; f <= field::kLastField; ++f)
+    out[static_cast<std::size_t>(f)] = of(fieldRecord(f));
   return out;
 }
 inline constexpr std::size_t kLetterCount = [] {
@@ -47,9 +48,10 @@ inline constexpr auto fieldRow = field_table_detail::byField<std::uint8_t>([](co
 
 // ... and the selection letters k = 1..19 in the order they are matched, the
 // field each selects and the cell where its marker is drawn; index 0 unused.
-inline constexpr auto letterKey = field_table_detail::byLetter<char>([](const FieldRecord& r) { return r.letter.letter; });
-inline constexpr auto letterField = field_table_detail::byLetter<std::uint8_t>(
-    [](const FieldRecord& r) { return static_cast<std::uint8_t>(r.id); });
+inline constexpr auto letterKey =
+    field_table_detail::byLetter<char>([](const FieldRecord& r) { return r.letter.letter; });
+inline constexpr auto letterField =
+    field_table_detail::byLetter<std::uint8_t>([](const FieldRecord& r) { return static_cast<std::uint8_t>(r.id); });
 inline constexpr auto letterColumn =
     field_table_detail::byLetter<std::uint8_t>([](const FieldRecord& r) { return r.letter.column; });
 inline constexpr auto letterRow =

@@ -72,8 +72,8 @@ bool rebuilds(const FieldState& s, const CalcState& c, FieldId given) {
   }
   convertCommittedField(given, fv, cascade);
   if (given == kPowerDbm || given == kPowerWatts) return sameAt({kPowerDbm, kPowerWatts});
-  const FieldId figure = given == kStage1NoiseTemp || given == kStage2NoiseTemp || given == kStage3NoiseTemp ? given - 1
-                                                                                                              : given;
+  const FieldId figure =
+      given == kStage1NoiseTemp || given == kStage2NoiseTemp || given == kStage3NoiseTemp ? given - 1 : given;
   // Only the stage's own noise factor moves; the others compare equal.
   return sameAt({figure, figure + 1}) &&
          std::equal(cascade.noiseFactor.begin(), cascade.noiseFactor.end(), c.cascade.noiseFactor.begin(), same);
@@ -119,8 +119,10 @@ std::vector<FieldId> storedMembers(const FieldState& fields, const CalcState& ca
     FieldId first;
     FieldId second;
   };
-  constexpr Pair kPairs[] = {{kStage1NoiseFigure, kStage1NoiseTemp}, {kStage2NoiseFigure, kStage2NoiseTemp},
-                             {kStage3NoiseFigure, kStage3NoiseTemp}, {kRxSize, kRxGain},
+  constexpr Pair kPairs[] = {{kStage1NoiseFigure, kStage1NoiseTemp},
+                             {kStage2NoiseFigure, kStage2NoiseTemp},
+                             {kStage3NoiseFigure, kStage3NoiseTemp},
+                             {kRxSize, kRxGain},
                              {kPowerDbm, kPowerWatts}};
   std::vector<FieldId> chosen;
   for (const Pair& p : kPairs) {
@@ -130,10 +132,10 @@ std::vector<FieldId> storedMembers(const FieldState& fields, const CalcState& ca
       continue;
     }
     // The two antennas are derived together, one way or the other.
-    const std::vector<FieldId> first = p.first == kRxSize ? std::vector<FieldId>{kRxSize, kTxSize}
-                                                          : std::vector<FieldId>{p.first};
-    const std::vector<FieldId> second = p.first == kRxSize ? std::vector<FieldId>{kRxGain, kTxGain}
-                                                           : std::vector<FieldId>{p.second};
+    const std::vector<FieldId> first =
+        p.first == kRxSize ? std::vector<FieldId>{kRxSize, kTxSize} : std::vector<FieldId>{p.first};
+    const std::vector<FieldId> second =
+        p.first == kRxSize ? std::vector<FieldId>{kRxGain, kTxGain} : std::vector<FieldId>{p.second};
     const auto exact = [&](const std::vector<FieldId>& m) { return rebuilds(fields, calc, m.front()); };
     const auto taken = [&](const std::vector<FieldId>& m) {
       return std::all_of(m.begin(), m.end(), [&](FieldId f) { return takenOnLoading(fields, f); });

@@ -43,12 +43,11 @@ struct InputRefusal {
 std::string refusalText(const InputRefusal& refusal);
 
 // Applies the antenna type, then the frequency, then the other values in
-// screen order (field by field, whatever their order in `inputs`): each value is committed as an entry of it would be (the very
-// value, no text in between) and followed by the recalculation a typed
-// entry brings, so limits that follow the frequency or the antenna type are
-// those in force. A value outside those limits is still taken when the
-// keyboard itself can leave it in its field (keyboardCanHold). Stops at the
-// first value refused and returns it; the state is then part-applied.
+// screen order (field by field, whatever their order in `inputs`): each value is committed as an entry of it would be
+// (the very value, no text in between) and followed by the recalculation a typed entry brings, so limits that follow
+// the frequency or the antenna type are those in force. A value outside those limits is still taken when the keyboard
+// itself can leave it in its field (keyboardCanHold). Stops at the first value refused and returns it; the state is
+// then part-applied.
 std::optional<InputRefusal> applyInputs(FieldState& fields, CalcState& calc, FaultMonitor& monitor,
                                         const InputSet& inputs);
 

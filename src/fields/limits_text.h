@@ -39,7 +39,9 @@ inline constexpr std::size_t kLimitsMinimumAt = 0;
 inline constexpr std::size_t kLimitsMaximumAt = 9;
 inline constexpr int kLimitsNumberWidth = 5;
 
-constexpr int limitsDigits(FieldId f) { return f == field::kMoonDistance ? kLimitsNumberWidth + 1 : kLimitsNumberWidth; }
+constexpr int limitsDigits(FieldId f) {
+  return f == field::kMoonDistance ? kLimitsNumberWidth + 1 : kLimitsNumberWidth;
+}
 
 // Writes the first five characters of `text` over the minimum or the
 // maximum of the limits text `limits`. Rewritten limits (gains, sizes and

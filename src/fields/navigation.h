@@ -9,10 +9,10 @@
 namespace orbivex {
 
 struct Navigation {
-  FieldId currentField = field::kStage1Loss;        // the field under the cursor
+  FieldId currentField = field::kStage1Loss;           // the field under the cursor
   FieldId lastShownField = field::kStage1LossCelsius;  // the field last drawn highlighted
-  FieldId savedMainField = 0;   // main-screen field to return to from the Doppler screen
-  bool dopplerActive = false;   // the Doppler screen is shown
+  FieldId savedMainField = 0;                          // main-screen field to return to from the Doppler screen
+  bool dopplerActive = false;                          // the Doppler screen is shown
   // The current field's text was read back from the screen and not yet
   // committed: the editor sets it when it reads the cells, the commit clears it.
   bool entryPending = false;

@@ -158,8 +158,8 @@ NumberConversion convertNumber(std::string_view text) {
   bool negative = false;
   if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
 
-  std::string digits;   // significant digits, integer and fraction together
-  int pointShift = 0;   // minus the number of fraction digits
+  std::string digits;  // significant digits, integer and fraction together
+  int pointShift = 0;  // minus the number of fraction digits
   bool mantissa = false;
   for (; i < n && isDigit(text[i]); ++i) {
     digits += text[i];

@@ -17,7 +17,6 @@ namespace {
 // Limits texts hold five-character numbers; a longer text keeps its start.
 std::string firstFive(const std::string& text) { return text.substr(0, kLimitsNumberWidth); }
 
-
 std::size_t typeIndex(AntennaType type) { return static_cast<std::size_t>(type); }
 
 }  // namespace
@@ -101,8 +100,8 @@ FieldId computeResults(FieldId committed, FieldState& fields, CalcState& calc, F
     case kFrequency:
       currentField = updateAntennaLimits(fields, calc, currentField);
       sizeToGain(type, calc.wavelength, fv);
-      monitor.end(Step::Antennas, {fv[kRxGain], fv[kTxGain], fv[kRxSize], fv[kTxSize], fv[kRxBeamwidth],
-                                   fv[kTxBeamwidth]});
+      monitor.end(Step::Antennas,
+                  {fv[kRxGain], fv[kTxGain], fv[kRxSize], fv[kTxSize], fv[kRxBeamwidth], fv[kTxBeamwidth]});
       break;
     case kRxGain:
     case kTxGain:
@@ -119,9 +118,8 @@ FieldId computeResults(FieldId committed, FieldState& fields, CalcState& calc, F
       const CascadeState& c = calc.cascade;
       monitor.end(Step::CommitConversion,
                   {fv[kStage1NoiseFigure], fv[kStage1NoiseTemp], fv[kStage2NoiseFigure], fv[kStage2NoiseTemp],
-                   fv[kStage3NoiseFigure], fv[kStage3NoiseTemp], fv[kPowerDbm], fv[kPowerWatts],
-                   c.noiseFactor[0], c.stage1Gain, c.stage2LossGain, c.noiseFactor[1], c.stage2Gain,
-                   c.stage3LossGain, c.noiseFactor[2]});
+                   fv[kStage3NoiseFigure], fv[kStage3NoiseTemp], fv[kPowerDbm], fv[kPowerWatts], c.noiseFactor[0],
+                   c.stage1Gain, c.stage2LossGain, c.noiseFactor[1], c.stage2Gain, c.stage3LossGain, c.noiseFactor[2]});
       break;
     }
   }
@@ -132,8 +130,8 @@ FieldId computeResults(FieldId committed, FieldState& fields, CalcState& calc, F
 
   monitor.begin();
   computeCascade(fv, calc.cascade);
-  monitor.end(Step::Cascade, {calc.cascade.cascadeNoiseFactor, fv[kCascadeNoiseFigure], fv[kCascadeNoiseTemp],
-                              fv[kSystemTemp]});
+  monitor.end(Step::Cascade,
+              {calc.cascade.cascadeNoiseFactor, fv[kCascadeNoiseFigure], fv[kCascadeNoiseTemp], fv[kSystemTemp]});
 
   monitor.begin();
   computeLineOfSight(fv);
@@ -142,8 +140,8 @@ FieldId computeResults(FieldId committed, FieldState& fields, CalcState& calc, F
 
   monitor.begin();
   computeEme(type, fv, calc.moonNoiseTemp);
-  monitor.end(Step::Eme, {fv[kEmePathLoss], fv[kEmeSignal], fv[kEmeSignalVolts], fv[kRxBeamwidth],
-                          calc.moonNoiseTemp, fv[kEmeSnr], fv[kMoonNoiseLoss]});
+  monitor.end(Step::Eme, {fv[kEmePathLoss], fv[kEmeSignal], fv[kEmeSignalVolts], fv[kRxBeamwidth], calc.moonNoiseTemp,
+                          fv[kEmeSnr], fv[kMoonNoiseLoss]});
 
   monitor.begin();
   computeOverallGain(fv);

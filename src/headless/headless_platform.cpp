@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "posix/posix_files.h"
 #include "platform/timer_ticks.h"
+#include "posix/posix_files.h"
 
 namespace orbivex {
 

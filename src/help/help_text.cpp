@@ -147,8 +147,8 @@ constexpr std::array<std::string_view, kHelpRecordCount> kWording = {
 // The page's own wording of the records that speak of the desktop, the
 // command line and the file the export writes: in a browser the address
 // carries the colours, the line below the picture names the keys and the
-// keyboard's way to the page's controls, and the export is a download. Each replaces its record one for one, so the text
-// keeps its line count and its titles stay on their lines.
+// keyboard's way to the page's controls, and the export is a download. Each replaces its record one for one, so the
+// text keeps its line count and its titles stay on their lines.
 struct PageRecord {
   int record;
   std::string_view wording;

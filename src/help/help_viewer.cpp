@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "display/attributes.h"
-#include "platform/key_codes.h"
 #include "help/help_text.h"
+#include "platform/key_codes.h"
 
 namespace orbivex {
 

@@ -5,37 +5,37 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <cstring>
-#include <functional>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <sstream>
 
 #include "announce/announcer.h"
+#include "fields/input_set.h"
+#include "generated/orbivex_version.h"
 #include "headless/headless_platform.h"
 #include "pictures/picture_files.h"
 #include "platform/key_script.h"
 #include "platform/outside_text.h"
 #include "posix/input_file.h"
 #include "posix/posix_files.h"
-#include "generated/orbivex_version.h"
 #include "shell/calculator.h"
 #include "shell/csv_trace.h"
 #include "shell/options.h"
 #include "shell/run_report.h"
-#include "shell/station_file.h"
 #include "shell/start_inputs.h"
+#include "shell/station_file.h"
 #include "shell/station_io.h"
-#include "fields/input_set.h"
 #ifdef ORBIVEX_HAVE_EPHEMERIS
 #include <chrono>
 
+#include "emeschedule/schedule_screen.h"
 #include "ephemeris/moon.h"
 #include "ephemeris/place.h"
 #include "ephemeris/utc_time.h"
-#include "emeschedule/schedule_screen.h"
 #include "schedule/schedule.h"
 #include "shell/moon_inputs.h"
 #include "shell/schedule_csv.h"
@@ -115,8 +115,8 @@ std::string fileError(const std::string& shownName, const std::string& error) {
 std::string gatherStartInputs(const orbivex::Options& options, orbivex::InputSet& inputs,
                               std::optional<orbivex::LoadedStation>& station, orbivex::FieldState& fromFile,
                               std::optional<orbivex::MoonTraceColumns>& traceMoon, std::string& echoLine,
-                              std::function<std::string(const orbivex::FieldValues&)>& echoAtEnd,
-                              double& julianDay, orbivex::FieldState& fields) {
+                              std::function<std::string(const orbivex::FieldValues&)>& echoAtEnd, double& julianDay,
+                              orbivex::FieldState& fields) {
   using namespace orbivex;
   const std::string stationName = escapedText(options.station, kShownPathLength);
   if (!options.station.empty()) {
@@ -200,10 +200,12 @@ std::string gatherSchedule(const orbivex::Options& options, const std::optional<
   const char* homeSource = !options.moon.empty() ? "--moon" : "the station's \"place\"";
   const char* dxSource = !options.dx.empty() ? "--dx" : "the station's \"dxPlace\"";
   if (dx.empty()) {
-    if (!options.schedule.empty()) return "--schedule needs a DX station: --dx PLACE or \"dxPlace\" in the station file";
+    if (!options.schedule.empty())
+      return "--schedule needs a DX station: --dx PLACE or \"dxPlace\" in the station file";
     return "";
   }
-  if (home.empty()) return std::string(dxSource) + " needs the home station's place: --moon PLACE or \"place\" in the station file";
+  if (home.empty())
+    return std::string(dxSource) + " needs the home station's place: --moon PLACE or \"place\" in the station file";
   std::string error;
   const std::optional<GeoPosition> homePlace = parsePlace(home, error);
   if (!homePlace) return std::string(homeSource) + ": " + escapedMessage(error, home);
@@ -365,8 +367,8 @@ int main(int argc, char** argv) {
   std::function<std::string(const FieldValues&)> echoAtEnd;
   double startJulianDay = 0.0;
   FieldState startFields;
-  if (const std::string error = gatherStartInputs(options, startInputs, station, stationFromFile, traceMoon,
-                                                  echoLine, echoAtEnd, startJulianDay, startFields);
+  if (const std::string error = gatherStartInputs(options, startInputs, station, stationFromFile, traceMoon, echoLine,
+                                                  echoAtEnd, startJulianDay, startFields);
       !error.empty())
     return fail(error);
 #ifdef ORBIVEX_HAVE_EPHEMERIS
@@ -381,15 +383,15 @@ int main(int argc, char** argv) {
     schedule->antennaType = startFields.antennaType;
     std::string error;
     if (!writeScheduleCsv(options.schedule, buildSchedule(*schedule), error)) {
-      std::cerr << "orbivex: cannot write " << escapedText(options.schedule, kShownPathLength) << ": " << error
-                << "\n";
+      std::cerr << "orbivex: cannot write " << escapedText(options.schedule, kShownPathLength) << ": " << error << "\n";
       return kExitOutputFailed;
     }
     return kExitNormal;
   }
   ScheduleScreenState scheduleScreen;
 #else
-  if (!options.dx.empty() || !options.schedule.empty()) return fail("this build has no Moon ephemeris (--dx, --schedule)");
+  if (!options.dx.empty() || !options.schedule.empty())
+    return fail("this build has no Moon ephemeris (--dx, --schedule)");
 #endif
   CsvTrace trace;
   if (!options.csv.empty()) {
@@ -460,8 +462,7 @@ int main(int argc, char** argv) {
     written = false;
   }
   if (announceError != 0) {
-    std::cerr << "orbivex: cannot write the announcements to standard output: " << std::strerror(announceError)
-              << "\n";
+    std::cerr << "orbivex: cannot write the announcements to standard output: " << std::strerror(announceError) << "\n";
     written = false;
   }
   if (station && calculator.endedByUser() && !saveStation(options, *station, stationFromFile, calculator))

@@ -18,9 +18,9 @@
 #include "shell/exit_report.h"
 #include "shell/moon_inputs.h"
 #include "shell/options.h"
+#include "shell/schedule_speech.h"
 #include "shell/start_inputs.h"
 #include "shell/station_file.h"
-#include "shell/schedule_speech.h"
 #include "web/web_announce.h"
 #include "web/web_moon.h"
 #include "web/web_platform.h"
@@ -109,8 +109,8 @@ std::optional<orbivex::Calculator::InputOffer> moonOffer(const orbivex::MoonRequ
 // line's default step, with the
 // Moon of the page's ephemeris. Places or a time that cannot be read show
 // one line under the picture and the main screen stays.
-void openPageSchedule(orbivex::Display& display, const orbivex::FieldState& fields,
-                      orbivex::ScheduleScreenState& state, orbivex::ScheduleScreenObserver& observer) {
+void openPageSchedule(orbivex::Display& display, const orbivex::FieldState& fields, orbivex::ScheduleScreenState& state,
+                      orbivex::ScheduleScreenObserver& observer) {
   using namespace orbivex;
   const std::optional<SchedulePlaces> places = pageSchedulePlaces();
   if (!places) return;
@@ -176,12 +176,12 @@ int main(int argc, char** argv) {
   // Kept after every recalculation, so that closing the page loses nothing.
   // The same text a station file of this state holds, its own texts kept.
   std::string kept = loadStoredText(kStationKey);
-  calculator.setRecalculationObserver([&kept, &announcer, &station](const FieldState& fields, const CalcState& calc,
-                                                                    Recalculation) {
-    std::string text = stationText(fields, calc, textsOf(station));
-    if (text != kept && storeText(kStationKey, text)) kept = std::move(text);
-    announcer.recalculated(fields, calc);
-  });
+  calculator.setRecalculationObserver(
+      [&kept, &announcer, &station](const FieldState& fields, const CalcState& calc, Recalculation) {
+        std::string text = stationText(fields, calc, textsOf(station));
+        if (text != kept && storeText(kStationKey, text)) kept = std::move(text);
+        announcer.recalculated(fields, calc);
+      });
   ScheduleScreenState scheduleScreen;
   ScheduleSpeech scheduleSpeech(announcer);
   calculator.setScheduleOpener([&scheduleScreen, &scheduleSpeech](Display& display, const FieldState& fields) {

@@ -6,18 +6,19 @@
 
 #include "calc/antenna.h"
 #include "display/attributes.h"
-#include "platform/key_codes.h"
 #include "display/label.h"
 #include "fields/commit.h"
 #include "fields/format_value.h"
 #include "fields/results.h"
+#include "platform/key_codes.h"
 
 namespace orbivex {
 
 namespace {
 
 // Row 4 of the main screen: exactly 80 characters, the whole row.
-constexpr std::string_view kAuthorLine = "orbivex noise figure & link calculator - free to pass on unchanged, no warranty ";
+constexpr std::string_view kAuthorLine =
+    "orbivex noise figure & link calculator - free to pass on unchanged, no warranty ";
 static_assert(kAuthorLine.size() == 80);
 // The function-key bar: 78 characters over columns 1..78 of row 29.
 constexpr std::string_view kBottomBar =
@@ -28,7 +29,9 @@ constexpr Label kStageLabels[] = {
     {20, 6, "FIRST STAGE     SECOND STAGE    THIRD STAGE     OVERALL"},
     {4, 7, "Input Loss dB"},
     {68, 7, "RESULT"},
-    {4, 8, "Temperature \xF8" "C"},
+    {4, 8,
+     "Temperature \xF8"
+     "C"},
     {4, 10, "Noise figure dB"},
     {74, 10, "dB"},
     {4, 11, "Noise Kelvins"},
@@ -125,7 +128,8 @@ void MainScreen::drawLimitsBox() {
   display.setTextAttr(attr::kYellowOnBar);
   const int row = nav.dopplerActive ? 13 : 15;
   display.clearWindow(kBarRegister, 26, row, 52, row);
-  display.drawTextAttr(27, row, "Limits " + fields.limitsText[static_cast<std::size_t>(limitsEntryFor(nav.currentField))]);
+  display.drawTextAttr(27, row,
+                       "Limits " + fields.limitsText[static_cast<std::size_t>(limitsEntryFor(nav.currentField))]);
 }
 
 void MainScreen::applyColours() {
@@ -139,16 +143,17 @@ void MainScreen::applyColours() {
 
 void MainScreen::highlightCurrentField() {
   if (nav.lastShownField == nav.currentField) return;
-  const bool skipped = fields.antennaType == AntennaType::Other &&
-                       (nav.currentField == repaint.skipRepaintFields[0] ||
-                        nav.currentField == repaint.skipRepaintFields[1]);
+  const bool skipped = fields.antennaType == AntennaType::Other && (nav.currentField == repaint.skipRepaintFields[0] ||
+                                                                    nav.currentField == repaint.skipRepaintFields[1]);
   if (!skipped && !repaint.recalcPending) {
     const FieldId last = nav.lastShownField;
     display.setTextAttr(attr::kInputField);
-    display.drawTextAttr(fieldColumn[fieldIndex(last)], fieldRow[fieldIndex(last)], formatValue(fields.fieldValues[fieldIndex(last)], last));
+    display.drawTextAttr(fieldColumn[fieldIndex(last)], fieldRow[fieldIndex(last)],
+                         formatValue(fields.fieldValues[fieldIndex(last)], last));
   }
   const FieldId cur = nav.currentField;
-  display.drawText(fieldColumn[fieldIndex(cur)], fieldRow[fieldIndex(cur)], formatValue(fields.fieldValues[fieldIndex(cur)], cur));
+  display.drawText(fieldColumn[fieldIndex(cur)], fieldRow[fieldIndex(cur)],
+                   formatValue(fields.fieldValues[fieldIndex(cur)], cur));
   nav.lastShownField = cur;
   repaint.skipRepaintFields = {field::kRxSize, field::kTxSize};
 }
@@ -167,8 +172,8 @@ void MainScreen::recalculateAll() {
     // values now in use.
     monitor.begin();
     sizeToGain(fields.antennaType, calc.wavelength, fv);
-    monitor.end(Step::Antennas, {fv[field::kRxGain], fv[field::kTxGain], fv[field::kRxBeamwidth],
-                                 fv[field::kTxBeamwidth]});
+    monitor.end(Step::Antennas,
+                {fv[field::kRxGain], fv[field::kTxGain], fv[field::kRxBeamwidth], fv[field::kTxBeamwidth]});
     refreshResults();
   }
 }
@@ -182,7 +187,8 @@ void MainScreen::moveCursorTo(FieldId f) {
 CommitOutcome MainScreen::recalculate() {
   // The commit of the current field.
   const FieldId f = nav.currentField;
-  const std::string typed = display.readScreenText(fieldColumn[fieldIndex(f)] - 1, fieldRow[fieldIndex(f)], kFieldCells);
+  const std::string typed =
+      display.readScreenText(fieldColumn[fieldIndex(f)] - 1, fieldRow[fieldIndex(f)], kFieldCells);
   const CommitOutcome outcome = commitEntry(fields, monitor, f, typed);
   const bool refused = outcome == CommitOutcome::Refused;
   if (refused) display.errorTone();
@@ -260,7 +266,8 @@ void MainScreen::drawAllFields() {
         fields.voltageUnit = *shown.unit;
         display.drawText(unitColumn, fieldRow[ii], voltageUnitText[unit]);
         break;
-      case ShownUnit::None: break;
+      case ShownUnit::None:
+        break;
     }
   }
   display.drawText(kMoonNoiseColumn, kMoonNoiseRow, formatPlainValue(calc.moonNoiseTemp));

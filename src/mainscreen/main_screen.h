@@ -6,8 +6,8 @@
 // redraw that follows every commit.
 
 #include <array>
-#include <functional>
 #include <cstdint>
+#include <functional>
 
 #include "calc/calc_state.h"
 #include "calc/fault_check.h"

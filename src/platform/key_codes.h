@@ -10,8 +10,8 @@
 namespace orbivex {
 
 namespace keychar {
-inline constexpr std::uint8_t kNone = 0x00;      // a function or keypad key: see the scan code
-inline constexpr std::uint8_t kGreyKey = 0xE0;   // a grey cursor key: see the scan code
+inline constexpr std::uint8_t kNone = 0x00;     // a function or keypad key: see the scan code
+inline constexpr std::uint8_t kGreyKey = 0xE0;  // a grey cursor key: see the scan code
 inline constexpr std::uint8_t kBackspace = 0x08;
 inline constexpr std::uint8_t kEnter = 0x0D;
 inline constexpr std::uint8_t kEscape = 0x1B;

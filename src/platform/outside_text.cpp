@@ -10,11 +10,21 @@ std::string escapedText(std::string_view text, std::size_t limit) {
     const auto byte = static_cast<unsigned char>(c);
     std::string piece;
     switch (byte) {
-      case '\n': piece = "\\n"; break;
-      case '\r': piece = "\\r"; break;
-      case '\t': piece = "\\t"; break;
-      case '\\': piece = "\\\\"; break;
-      case '"': piece = "\\\""; break;
+      case '\n':
+        piece = "\\n";
+        break;
+      case '\r':
+        piece = "\\r";
+        break;
+      case '\t':
+        piece = "\\t";
+        break;
+      case '\\':
+        piece = "\\\\";
+        break;
+      case '"':
+        piece = "\\\"";
+        break;
       default:
         if (byte >= 0x20 && byte < 0x7f) {
           piece = c;
@@ -29,9 +39,7 @@ std::string escapedText(std::string_view text, std::size_t limit) {
   return out;
 }
 
-std::string quotedText(std::string_view text, std::size_t limit) {
-  return "\"" + escapedText(text, limit) + "\"";
-}
+std::string quotedText(std::string_view text, std::size_t limit) { return "\"" + escapedText(text, limit) + "\""; }
 
 std::string escapedMessage(std::string_view message, std::string_view value) {
   // Long enough for any message of the program's own.

@@ -50,7 +50,6 @@ constexpr void addPunctuationKeys(KeyTable& t) {
   typing(usage::kNonUsBackslash, 0x56, kNoScan);
   typing(usage::kInternational1, 0x73, kNoScan);
   typing(usage::kInternational3, 0x7D, kNoScan);
-
 }
 
 // Space, Enter, Esc, Backspace and Tab: the same character on every layout.
@@ -63,7 +62,6 @@ constexpr void addFixedKeys(KeyTable& t) {
   fixed(usage::kEscape, 0x1B, 0x01, kNoScan, 0x1B, 0x01, 0x01);
   fixed(usage::kBackspace, 0x08, 0x0E, kNoScan, 0x7F, 0x0E, 0x0E);
   fixed(usage::kTab, 0x09, 0x0F, 0x0F, 0x00, 0x94, 0xA5);  // Shift+Tab is 00h/0Fh
-
 }
 
 // F1-F12.
@@ -83,7 +81,6 @@ constexpr void addFunctionKeys(KeyTable& t) {
   }
   t[usage::kF1 + 10] = {KeyGroup::Function, 0x85, 0x57, 0, 0x87, 0, 0x89, 0x8B, 0};
   t[usage::kF1 + 11] = {KeyGroup::Function, 0x86, 0x58, 0, 0x88, 0, 0x8A, 0x8C, 0};
-
 }
 
 // The grey cursor block.
@@ -102,7 +99,6 @@ constexpr void addGreyKeys(KeyTable& t) {
   grey(usage::kPageDown, 0x51, 0x76, 0xA1);
   grey(usage::kInsert, 0x52, 0x92, 0xA2);
   grey(usage::kDelete, 0x53, 0x93, 0xA3);
-
 }
 
 // The numeric keypad.
@@ -131,7 +127,6 @@ constexpr void addKeypadKeys(KeyTable& t) {
   keypadFixed(usage::kKpMinus, '-', 0x4A, 0x4A, 0x00, 0x8E, 0x4A);
   keypadFixed(usage::kKpPlus, '+', 0x4E, 0x4E, 0x00, 0x90, 0x4E);
   keypadFixed(usage::kKpEnter, 0x0D, 0xE0, 0x1C, 0x0A, 0xE0, 0xA6);
-
 }
 
 // The shift and lock keys: held, no keystroke.
@@ -150,12 +145,13 @@ constexpr void addShiftKeys(KeyTable& t) {
   held(usage::kNumLock, 0x45, kNumHeld);
   held(usage::kScrollLock, 0x46, kScrollHeld);
   held(usage::kSysReq, 0x54, kSysReqHeld);
-
 }
 
 // Keys the BIOS gives no keystroke for; the controller still sees their make code.
 constexpr void addSilentKeys(KeyTable& t) {
-  auto silent = [&](int u, std::uint8_t make) { t[u] = {KeyGroup::Silent, 0, make, 0, kNoScan, 0, kNoScan, kNoScan, 0}; };
+  auto silent = [&](int u, std::uint8_t make) {
+    t[u] = {KeyGroup::Silent, 0, make, 0, kNoScan, 0, kNoScan, kNoScan, 0};
+  };
   silent(usage::kLeftGui, controller::kLeftWindows);
   silent(usage::kRightGui, 0x5C);
   silent(usage::kApplication, controller::kMenu);
@@ -166,7 +162,6 @@ constexpr void addSilentKeys(KeyTable& t) {
   silent(usage::kInternational5, 0x7B);
   constexpr std::uint8_t f13Make[12] = {0x64, 0x65, 0x66, 0x67, 0x68, 0x69, 0x6A, 0x6B, 0x6C, 0x6D, 0x6E, 0x76};
   for (int i = 0; i < 12; ++i) silent(usage::kF13 + i, f13Make[i]);
-
 }
 
 // Print Screen and Pause, each a rule of its own.
@@ -208,10 +203,10 @@ struct UsPunctuation {
   char shifted;
 };
 constexpr UsPunctuation kUsPunctuation[] = {
-    {usage::kMinus, '-', '_'},     {usage::kEquals, '=', '+'},     {usage::kLeftBracket, '[', '{'},
+    {usage::kMinus, '-', '_'},        {usage::kEquals, '=', '+'},     {usage::kLeftBracket, '[', '{'},
     {usage::kRightBracket, ']', '}'}, {usage::kBackslash, '\\', '|'}, {usage::kSemicolon, ';', ':'},
-    {usage::kApostrophe, '\'', '"'}, {usage::kGrave, '`', '~'},       {usage::kComma, ',', '<'},
-    {usage::kPeriod, '.', '>'},    {usage::kSlash, '/', '?'},
+    {usage::kApostrophe, '\'', '"'},  {usage::kGrave, '`', '~'},      {usage::kComma, ',', '<'},
+    {usage::kPeriod, '.', '>'},       {usage::kSlash, '/', '?'},
 };
 // Shift with the digit keys 1..9, 0.
 constexpr std::string_view kUsShiftedDigits = "!@#$%^&*()";

@@ -51,12 +51,12 @@ struct KeyRow {
   KeyGroup group = KeyGroup::None;
   std::uint8_t scan = 0;
   std::uint8_t make = 0;
-  std::uint8_t character = 0;  // Fixed, Keypad (with Num Lock) and KeypadFixed keys
+  std::uint8_t character = 0;     // Fixed, Keypad (with Num Lock) and KeypadFixed keys
   std::uint8_t shiftScan = 0xFF;  // kNoScan
   std::uint8_t ctrlCharacter = 0;
   std::uint8_t ctrlScan = 0xFF;  // kNoScan
   std::uint8_t altScan = 0xFF;   // kNoScan
-  std::uint16_t heldBits = 0;  // Shift group: the bits it sets while held
+  std::uint16_t heldBits = 0;    // Shift group: the bits it sets while held
 };
 
 // A combination of a key that gives no keystroke.

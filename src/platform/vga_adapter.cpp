@@ -207,9 +207,7 @@ void VgaAdapter::setBorder(std::uint8_t value) {
 
 std::array<std::uint8_t, 3> VgaAdapter::rgbOf(std::uint8_t c) {
   // rgbRGB: bits 2,1,0 red, green, blue at two thirds; bits 5,4,3 at one third.
-  auto level = [](bool high, bool low) {
-    return static_cast<std::uint8_t>((high ? 0xAA : 0) + (low ? 0x55 : 0));
-  };
+  auto level = [](bool high, bool low) { return static_cast<std::uint8_t>((high ? 0xAA : 0) + (low ? 0x55 : 0)); };
   return {level(c & 0x04, c & 0x20), level(c & 0x02, c & 0x10), level(c & 0x01, c & 0x08)};
 }
 

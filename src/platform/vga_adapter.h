@@ -7,9 +7,9 @@
 
 #include <array>
 #include <bit>
-#include <cstring>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,9 +41,8 @@ class VgaAdapter {
   static constexpr std::uint8_t kGraphicsMode = 0x12;
   static constexpr std::size_t kBytesPerLine = kWidth / 8;
   // The palette registers as setting a 16-colour mode leaves them.
-  static constexpr std::array<std::uint8_t, 16> kDefaultPalette = {
-      0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07,
-      0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F};
+  static constexpr std::array<std::uint8_t, 16> kDefaultPalette = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07,
+                                                                   0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F};
 
   VgaAdapter();
 

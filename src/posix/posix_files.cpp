@@ -222,8 +222,7 @@ void FileReplacement::abandon() {
   errno = savedErrno;
 }
 
-bool replaceFileAtomically(const std::string& directory, const std::string& name, std::string_view data,
-                           Links links) {
+bool replaceFileAtomically(const std::string& directory, const std::string& name, std::string_view data, Links links) {
   FileReplacement file;
   return file.begin(directory, name, links) && file.write(data) && file.commit();
 }

@@ -12,10 +12,10 @@
 #include <thread>
 
 #include "platform/pc_keyboard.h"
+#include "platform/timer_ticks.h"
 #include "posix/posix_files.h"
 #include "sdl/sdl_tone.h"
 #include "sdl/sdl_window.h"
-#include "platform/timer_ticks.h"
 
 namespace orbivex {
 

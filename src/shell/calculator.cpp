@@ -5,8 +5,8 @@
 
 #include "display/attributes.h"
 #include "doppler/doppler_text.h"
-#include "platform/key_codes.h"
 #include "help/help_text.h"
+#include "platform/key_codes.h"
 #include "shell/options.h"
 
 namespace orbivex {
@@ -97,7 +97,8 @@ void Calculator::startUp(const std::vector<std::string>& colourArgs) {
   editor_.editColumn = 2;
   if (injectOutOfMemory_) throw std::bad_alloc();
   helpLines_ = buildHelpText(helpEdition_);
-  display_.setPaletteEntry(kInputRegister, kInputOrange, bgColourTable[static_cast<std::size_t>(colours_.bgColourIndex)]);
+  display_.setPaletteEntry(kInputRegister, kInputOrange,
+                           bgColourTable[static_cast<std::size_t>(colours_.bgColourIndex)]);
   graphicsReady_ = true;
 }
 
@@ -189,7 +190,8 @@ void Calculator::commit() {
   const FieldId f = nav_.currentField;
   // What the commit reads, kept only to tell a listener why it was refused.
   const FieldRecord& cells = fieldRecord(f);
-  const std::string typed = announcer_ ? display_.readScreenText(cells.column - 1, cells.row, kFieldCells) : std::string();
+  const std::string typed =
+      announcer_ ? display_.readScreenText(cells.column - 1, cells.row, kFieldCells) : std::string();
   const CommitOutcome outcome = nav_.dopplerActive ? dopplerScreen().recalculate() : mainScreen().recalculate();
   // The Doppler screen commits what it shows as it opens: only a commit of
   // what the user typed is the user's.
@@ -261,7 +263,9 @@ std::uint8_t foldLetterCase(std::uint8_t ch, AntennaType type) {
   return ch;
 }
 
-bool typedIntoField(std::uint8_t ch) { return (ch >= '0' && ch <= '9') || ch == '.' || ch == '-' || ch == ' ' || ch == 'E'; }
+bool typedIntoField(std::uint8_t ch) {
+  return (ch >= '0' && ch <= '9') || ch == '.' || ch == '-' || ch == ' ' || ch == 'E';
+}
 
 // Where a key has its use: on either calculator screen, or on the main one
 // only (elsewhere it does nothing).
@@ -313,7 +317,7 @@ void Calculator::dispatchCharacter(std::uint8_t ch) {
       std::uint8_t letter;
       FieldId field;
     } kOtherLetters[] = {{'C', fieldOfLetter('C')}, {'h', kStage1NoiseTemp}, {'l', kStage2NoiseTemp},
-                         {'y', kStage3NoiseTemp}, {'r', kRxGain},           {'t', kTxGain}};
+                         {'y', kStage3NoiseTemp},   {'r', kRxGain},          {'t', kTxGain}};
     for (const auto& l : kOtherLetters)
       if (l.letter == ch) selectField(l.field);
   }
@@ -442,8 +446,7 @@ void Calculator::openSchedule() {
   // The main screen comes back as after the help.
   announcedScreen_ = ShownScreen::None;
   repaint_.redrawScreen = true;
-  nav_.lastShownField =
-      nav_.lastShownField < field::kLastMainInput ? nav_.lastShownField + 1 : nav_.lastShownField - 1;
+  nav_.lastShownField = nav_.lastShownField < field::kLastMainInput ? nav_.lastShownField + 1 : nav_.lastShownField - 1;
   repaint_.recalcPending = true;
 }
 
@@ -455,7 +458,9 @@ void Calculator::openHelp() {
     const HelpKeyObserver heard = [this](HelpKeyOutcome outcome) {
       switch (outcome) {
         case HelpKeyOutcome::AtFirstPage:
-        case HelpKeyOutcome::AtLastPage: announcer_->helpUnmoved(outcome == HelpKeyOutcome::AtLastPage); break;
+        case HelpKeyOutcome::AtLastPage:
+          announcer_->helpUnmoved(outcome == HelpKeyOutcome::AtLastPage);
+          break;
         case HelpKeyOutcome::Exported:
         case HelpKeyOutcome::ExportFailed:
           announcer_->helpExported(outcome == HelpKeyOutcome::Exported);
@@ -469,8 +474,7 @@ void Calculator::openHelp() {
     showHelp(display_, help_, helpLines_);
   }
   repaint_.redrawScreen = true;
-  nav_.lastShownField =
-      nav_.lastShownField < field::kLastMainInput ? nav_.lastShownField + 1 : nav_.lastShownField - 1;
+  nav_.lastShownField = nav_.lastShownField < field::kLastMainInput ? nav_.lastShownField + 1 : nav_.lastShownField - 1;
   repaint_.recalcPending = true;
 }
 

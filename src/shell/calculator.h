@@ -112,12 +112,12 @@ class Calculator {
   void startUp(const std::vector<std::string>& colourArgs);
   void runMainLoop();
   bool dispatchKey(std::uint8_t ch, std::uint8_t scan);  // false on Alt+X
-  void dispatchCharacter(std::uint8_t ch);                // a key with a character, its letter case folded
-  void dispatchExtendedKey(std::uint8_t scan);            // a key with character 00h or E0h
-  void stepField(bool down);                              // Up and Down
-  void moveCursor(std::uint8_t scan);                     // Left, Right, Home, End
-  void changeColour(std::uint8_t scan);                   // F9-F12
-  void changeAntennaType(std::uint8_t scan);              // F2, F3, F4
+  void dispatchCharacter(std::uint8_t ch);               // a key with a character, its letter case folded
+  void dispatchExtendedKey(std::uint8_t scan);           // a key with character 00h or E0h
+  void stepField(bool down);                             // Up and Down
+  void moveCursor(std::uint8_t scan);                    // Left, Right, Home, End
+  void changeColour(std::uint8_t scan);                  // F9-F12
+  void changeAntennaType(std::uint8_t scan);             // F2, F3, F4
   void selectField(FieldId f);
   void noteTyped();
   void commit();

@@ -17,10 +17,14 @@ constexpr std::string_view kNeedsDisplayMessage = "Needs a VGA colour monitor. E
 
 const char* errorName(int code) {
   switch (code) {
-    case kDivideByZero: return "Divide by zero";
-    case kFloatingPointOverflow: return "Floating point overflow";
-    case kInvalidOperation: return "Invalid floating point operation";
-    default: return nullptr;
+    case kDivideByZero:
+      return "Divide by zero";
+    case kFloatingPointOverflow:
+      return "Floating point overflow";
+    case kInvalidOperation:
+      return "Invalid floating point operation";
+    default:
+      return nullptr;
   }
 }
 
@@ -58,8 +62,8 @@ void showExitReport(Display& display, const Termination& how, bool graphicsReady
     say(28, 7, "Programme can't run...");
     const bool noDisplay = how.exitCode == kHaltNoDisplay;
     say(18, 9, std::string(noDisplay ? kNeedsDisplayMessage : kNeedsRuntimeMessage));
-    words.sentences = {"Programme can't run.",
-                       noDisplay ? "It found no display to open its window on." : "It cannot see arithmetic faults here."};
+    words.sentences = {"Programme can't run.", noDisplay ? "It found no display to open its window on."
+                                                         : "It cannot see arithmetic faults here."};
   }
   Platform& platform = display.platform();
   // Without a display no key can come: the program has ended already.

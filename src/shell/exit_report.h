@@ -32,11 +32,11 @@ struct Termination {
 // named where it arises.
 enum ExitCode : int {
   kExitNormal = 0,
-  kExitOutputFailed = 1,       // an output file or the station could not be written
-  kExitBadCommandLine = 2,     // a bad option or outside input, before anything is shown
-  kHaltNoFaultDetection = 3,   // start-up check: this build cannot see arithmetic faults
-  kHaltNoDisplay = 4,          // start-up check: no display to open
-  kExitOutOfMemory = 203,      // run-time error: heap exhausted
+  kExitOutputFailed = 1,         // an output file or the station could not be written
+  kExitBadCommandLine = 2,       // a bad option or outside input, before anything is shown
+  kHaltNoFaultDetection = 3,     // start-up check: this build cannot see arithmetic faults
+  kHaltNoDisplay = 4,            // start-up check: no display to open
+  kExitOutOfMemory = 203,        // run-time error: heap exhausted
   kExitUncaughtException = 217,  // run-time error: a C++ exception nothing caught (browser)
 };
 

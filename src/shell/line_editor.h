@@ -15,7 +15,7 @@
 namespace orbivex {
 
 struct EditorState {
-  int editColumn = 2;        // cursor position 1..6 in the field text
+  int editColumn = 2;  // cursor position 1..6 in the field text
   bool insertMode = false;
   bool fieldEntered = false;  // the next pass places the cursor at the field's start
   bool cursorShown = false;

@@ -81,8 +81,7 @@ InputSet moonInputs(const MoonView& view, std::vector<std::string>& notes) {
                       " (true value " + fixed(item.value, item.decimals) + item.unit + "): " + *why);
     inputs.values.push_back({item.field, value});
     if (item.field == field::kHourAngle && why == nullptr && down)
-      notes.push_back("the Moon is below the horizon then (altitude " + fixed(view.altitude, 1) +
-                      " deg): no echo");
+      notes.push_back("the Moon is below the horizon then (altitude " + fixed(view.altitude, 1) + " deg): no echo");
   }
   return inputs;
 }

@@ -4,8 +4,8 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
@@ -33,10 +33,10 @@ struct OptionRow {
   enum class Takes : std::uint8_t { Nothing, Text, PlainText, Scale, Number };
   std::string_view name;
   Takes takes;
-  bool Options::*flag = nullptr;           // Nothing
-  std::string Options::*text = nullptr;    // Text, PlainText
-  const char* emptyMeans = nullptr;        // Text: what an empty value should have said
-  double Options::*number = nullptr;       // Number
+  bool Options::*flag = nullptr;         // Nothing
+  std::string Options::*text = nullptr;  // Text, PlainText
+  const char* emptyMeans = nullptr;      // Text: what an empty value should have said
+  double Options::*number = nullptr;     // Number
   double low = 0, high = 0;
   const char* unit = nullptr;
 };

@@ -20,30 +20,30 @@ inline constexpr double kMaxMinimumElevation = 60.0;
 
 struct Options {
   bool headless = false;
-  std::string keys;                 // --keys
-  std::string keysFile;             // --keys-file
-  std::string screenshot;           // --screenshot FILE
-  std::string text;                 // --text FILE
-  std::string report;               // --report FILE
-  int scale = 0;                    // --scale N; 0 = fit the desktop
+  std::string keys;        // --keys
+  std::string keysFile;    // --keys-file
+  std::string screenshot;  // --screenshot FILE
+  std::string text;        // --text FILE
+  std::string report;      // --report FILE
+  int scale = 0;           // --scale N; 0 = fit the desktop
   bool fullscreen = false;
-  bool pageHelp = false;            // --page-help: the browser page's help wording
-  std::string station;              // --station FILE
-  std::string csv;                  // --csv FILE
-  std::string moon;                 // --moon LOCATOR or LAT,LON
-  std::string at;                   // --at TIME (UTC); empty: now
+  bool pageHelp = false;  // --page-help: the browser page's help wording
+  std::string station;    // --station FILE
+  std::string csv;        // --csv FILE
+  std::string moon;       // --moon LOCATOR or LAT,LON
+  std::string at;         // --at TIME (UTC); empty: now
   // The EME schedule between the --moon station and a second one.
-  std::string dx;                   // --dx LOCATOR or LAT,LON
-  double homeMinimumElevation = 0;  // --min-elevation DEGREES
-  double dxMinimumElevation = 0;    // --dx-min-elevation DEGREES
+  std::string dx;                            // --dx LOCATOR or LAT,LON
+  double homeMinimumElevation = 0;           // --min-elevation DEGREES
+  double dxMinimumElevation = 0;             // --dx-min-elevation DEGREES
   double spanHours = kDefaultSpanHours;      // --span HOURS
   double stepMinutes = kDefaultStepMinutes;  // --step MINUTES
-  std::string schedule;             // --schedule FILE, or - for standard output
-  bool announce = false;            // --announce
+  std::string schedule;                      // --schedule FILE, or - for standard output
+  bool announce = false;                     // --announce
   bool help = false;
   bool version = false;
   std::vector<std::string> colourArgs;  // words that are not options
-  std::string error;                // set when the command line is unusable
+  std::string error;                    // set when the command line is unusable
 };
 
 Options parseOptions(const std::vector<std::string>& args);

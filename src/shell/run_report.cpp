@@ -8,10 +8,12 @@ namespace orbivex {
 std::string stateReportJson(const Calculator& calc, const Platform& platform) {
   nlohmann::ordered_json j;
   nlohmann::ordered_json fields = nlohmann::ordered_json::object();
-  for (FieldId f = field::kFirstField; f <= field::kLastField; ++f) fields[std::to_string(f)] = calc.fields().fieldValues[static_cast<std::size_t>(f)];
+  for (FieldId f = field::kFirstField; f <= field::kLastField; ++f)
+    fields[std::to_string(f)] = calc.fields().fieldValues[static_cast<std::size_t>(f)];
   j["fields"] = fields;
   nlohmann::ordered_json limits = nlohmann::ordered_json::object();
-  for (LimitsEntry k = 1; k <= limits::kCount; ++k) limits[std::to_string(k)] = calc.fields().limitsText[static_cast<std::size_t>(k)];
+  for (LimitsEntry k = 1; k <= limits::kCount; ++k)
+    limits[std::to_string(k)] = calc.fields().limitsText[static_cast<std::size_t>(k)];
   j["limits"] = limits;
   const Navigation& nav = calc.navigation();
   j["currentField"] = nav.currentField;

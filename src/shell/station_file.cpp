@@ -3,17 +3,16 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstdint>
 #include <cstring>
-#include <utility>
-#include <set>
-
 #include <nlohmann/json.hpp>
+#include <set>
+#include <utility>
 
-#include "platform/outside_text.h"
 #include "fields/field_names.h"
+#include "platform/outside_text.h"
 
 namespace orbivex {
 
@@ -192,8 +191,9 @@ Member readNamedMember(const std::string& key, const Json& v, StationDocument& d
   if (key == "antennaType") {
     const auto type = v.is_string() ? antennaTypeByName(v.get<std::string>()) : std::nullopt;
     if (!type) {
-      error = keyText(key) + (v.is_string() ? ": " + antennaTypeChoices() + " expected, not "
-                                            : ": a text expected (" + antennaTypeChoices() + "), not ") +
+      error = keyText(key) +
+              (v.is_string() ? ": " + antennaTypeChoices() + " expected, not "
+                             : ": a text expected (" + antennaTypeChoices() + "), not ") +
               shownValue(v);
       return Member::Refused;
     }
@@ -240,9 +240,12 @@ std::optional<StationDocument> parseChecked(const std::string& text, std::string
   std::set<FieldId> given;
   for (auto it = j->begin(); it != j->end(); ++it) {
     switch (readNamedMember(it.key(), it.value(), doc, error)) {
-      case Member::Read: continue;
-      case Member::Refused: return std::nullopt;
-      case Member::NotOne: break;
+      case Member::Read:
+        continue;
+      case Member::Refused:
+        return std::nullopt;
+      case Member::NotOne:
+        break;
     }
     if (!readInputMember(it.key(), it.value(), doc, given, error)) return std::nullopt;
   }
@@ -250,8 +253,7 @@ std::optional<StationDocument> parseChecked(const std::string& text, std::string
   if (doc.inputs.antennaType != AntennaType::Other)
     for (const FieldId gain : {field::kRxGain, field::kTxGain})
       if (given.count(gain) != 0 && given.count(pairedField(gain)) != 0) {
-        error = keyText(std::string(fieldName(pairedField(gain)).name)) + ": \"" +
-                std::string(fieldName(gain).name) +
+        error = keyText(std::string(fieldName(pairedField(gain)).name)) + ": \"" + std::string(fieldName(gain).name) +
                 "\" is given too; give one of the two (both only for antennaType \"other\")";
         return std::nullopt;
       }
@@ -316,8 +318,7 @@ std::string stationText(const FieldState& fields, const CalcState& calc, const S
   const std::pair<const char*, const std::optional<std::string>*> members[] = {
       {"notes", &texts.notes}, {"place", &texts.place}, {"dxPlace", &texts.dxPlace}};
   for (const auto& [name, text] : members)
-    if (*text)
-      out += ",\n  \"" + std::string(name) + "\": " + jsonText(**text);
+    if (*text) out += ",\n  \"" + std::string(name) + "\": " + jsonText(**text);
   for (const FieldId f : storedMembers(fields, calc)) {
     std::string number = exactNumberText(at(fields, f));
     // A typed "-0" is held as minus zero; JSON's "-0" reads as an integer,
@@ -341,8 +342,8 @@ std::string stationTextAfterRun(const StationRun& run) {
   FieldState written = run.atEnd;
   // What --moon filled in is the Moon of that run, not the station's: a
   // Moon input nobody changed keeps the file's value.
-  for (const FieldId f : {field::kMoonDistance, field::kLatitude, field::kDeclination, field::kHourAngle,
-                          field::kMonthDay})
+  for (const FieldId f :
+       {field::kMoonDistance, field::kLatitude, field::kDeclination, field::kHourAngle, field::kMonthDay})
     if (sameBits(at(run.atEnd, f), at(run.atFirstKey, f)))
       written.fieldValues[static_cast<std::size_t>(f)] = at(run.fromFile, f);
   return stationText(written, run.calcAtEnd, run.file ? textsOf(*run.file) : StationTexts{});

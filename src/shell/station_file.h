@@ -14,8 +14,8 @@
 #include <optional>
 #include <string>
 
-#include "fields/field_table.h"
 #include "calc/calc_state.h"
+#include "fields/field_table.h"
 #include "fields/input_set.h"
 
 namespace orbivex {
@@ -30,7 +30,7 @@ inline constexpr int kStationNestingLimit = 8;
 inline constexpr std::size_t kStationPlaceLength = 100;
 
 struct StationDocument {
-  InputSet inputs;                  // in the file's order
+  InputSet inputs;  // in the file's order
   std::optional<std::string> notes;
   // The home station's place and the DX station's, for the EME schedule:
   // a locator or LAT,LON as --moon and --dx take them, read when they are
@@ -65,8 +65,8 @@ std::string stationText(const FieldState& fields, const CalcState& calc, const S
 // What a run did to the station of a file.
 struct StationRun {
   const StationDocument* file = nullptr;  // what was loaded; nullptr when there was no file
-  FieldState fromFile;    // the start-up state with the file's inputs alone
-  FieldState atFirstKey;  // the state the first key found (with --moon values)
+  FieldState fromFile;                    // the start-up state with the file's inputs alone
+  FieldState atFirstKey;                  // the state the first key found (with --moon values)
   FieldState atEnd;
   CalcState calcAtEnd;
   // An entry the user typed was stored, or another antenna type chosen.

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "web/web_audio.h"
+
 #include "platform/tone_facts.h"
 #include "web/web_glue.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "web/web_canvas.h"
-#include "web/web_glue.h"
 
+#include "web/web_glue.h"
 
 namespace orbivex {
 

@@ -51,5 +51,4 @@ int jsMoonTrack(double firstJulianDay, double stepDays, int count, double* out, 
 
 // A sentence for the page's screen reader, with the help page's lines.
 void jsAnnounce(const char* sentence, const char* page, int pageIsNew);
-
 }

@@ -14,8 +14,8 @@
 #include "platform/timer_ticks.h"
 #include "web/web_audio.h"
 #include "web/web_canvas.h"
-#include "web/web_key_codes.h"
 #include "web/web_glue.h"
+#include "web/web_key_codes.h"
 
 namespace orbivex {
 

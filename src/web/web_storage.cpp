@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "web/web_storage.h"
-#include "web/web_glue.h"
-
 
 #include <string>
+
+#include "web/web_glue.h"
 
 namespace orbivex {
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
+#include "calc/antenna.h"
+
 #include <gtest/gtest.h>
 
-#include "calc/antenna.h"
 #include "fields/field_table.h"
 
 namespace orbivex {

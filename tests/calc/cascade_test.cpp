@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
+#include "calc/cascade.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
-#include "calc/cascade.h"
 #include "calc/decibel.h"
 #include "fields/field_table.h"
 

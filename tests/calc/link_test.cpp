@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
+#include "calc/link.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "calc/antenna.h"
-#include "calc/link.h"
 #include "fields/field_table.h"
 
 namespace orbivex {
@@ -111,12 +112,12 @@ TEST(Eme, MoonNoiseFollowsTheReceivingBeamwidth) {
     double tolerance;
   };
   const Case cases[] = {
-      {0.3, 225.0, 0.0},          // the Moon fills the beam
-      {0.52, 225.0, 1e-12},       // just fills it
-      {0.67469, 133.654, 0.0005},  //
-      {16.199, 0.23185, 0.000005}, //
-      {34.999, 0.0497, 0.00005},   // last value before the jump
-      {35.0, 0.0001, 0.0},         //
+      {0.3, 225.0, 0.0},            // the Moon fills the beam
+      {0.52, 225.0, 1e-12},         // just fills it
+      {0.67469, 133.654, 0.0005},   //
+      {16.199, 0.23185, 0.000005},  //
+      {34.999, 0.0497, 0.00005},    // last value before the jump
+      {35.0, 0.0001, 0.0},          //
       {90.0, 0.0001, 0.0},
   };
   for (const Case& c : cases) {

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The text renderer, checked on the picture itself.
 
+#include "display/display.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "display/display.h"
 #include "headless/headless_platform.h"
 
 namespace orbivex {
@@ -91,9 +92,9 @@ TEST_F(DisplayTest, PlainTextReplacesColouredCellCompletely) {
 }
 
 TEST_F(DisplayTest, ReadBackTurnsBlankBlockAndUnknownCellsIntoBlanks) {
-  display.drawText(11, 3, "1.5");            // cells 11..13
-  display.drawText(14, 3, "\xDB");           // full block
-  display.writeVideoByte(16 * 3 + 5, 15, 0x81);  // a pattern that is no glyph
+  display.drawText(11, 3, "1.5");                         // cells 11..13
+  display.drawText(14, 3, "\xDB");                        // full block
+  display.writeVideoByte(16 * 3 + 5, 15, 0x81);           // a pattern that is no glyph
   EXPECT_EQ(display.readScreenText(10, 3, 6), "1.5   ");  // reads cells 11..16
   EXPECT_EQ(display.readScreenText(10, 3, 0), "");
   // Filled colour bar: every pixel set, so it reads as the full block.

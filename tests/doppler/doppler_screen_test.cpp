@@ -3,7 +3,6 @@
 // shift it computes, on the headless back end.
 
 #include "doppler/doppler_screen.h"
-#include "doppler/doppler_text.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +12,11 @@
 #include "calc/antenna.h"
 #include "calc/calc_state.h"
 #include "display/display.h"
-#include "headless/headless_platform.h"
+#include "doppler/doppler_text.h"
 #include "fields/field_table.h"
 #include "fields/format_value.h"
 #include "fields/navigation.h"
+#include "headless/headless_platform.h"
 #include "shell/calculator.h"
 #include "support/picture_reading.h"
 
@@ -32,7 +32,9 @@ struct Screen {
     display.captureRomFont();
     platform.vga().setVideoMode(VgaAdapter::kGraphicsMode);
   }
-  std::string cells(int column, int row, int count) const { return test_support::cellsText(platform.vga(), column, row, count); }
+  std::string cells(int column, int row, int count) const {
+    return test_support::cellsText(platform.vga(), column, row, count);
+  }
   // Colour indexes found in a span of cells of one row, as a bit set.
   std::uint32_t colours(int column, int row, int count) const {
     std::uint32_t set = 0;

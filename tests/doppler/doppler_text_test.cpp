@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The Doppler screen's explanation: its shape and what it tells.
 
+#include "doppler/doppler_text.h"
+
 #include <gtest/gtest.h>
 
 #include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "doppler/doppler_text.h"
 
 namespace orbivex {
 namespace {

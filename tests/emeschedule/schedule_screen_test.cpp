@@ -10,8 +10,8 @@
 
 #include "ephemeris/place.h"
 #include "ephemeris/utc_time.h"
-#include "support/process.h"
 #include "support/picture_reading.h"
+#include "support/process.h"
 
 namespace orbivex::testing {
 namespace {

@@ -20,12 +20,11 @@
 #include <string>
 #include <vector>
 
-#include "ephemeris/angles.h"
 #include "calc/antenna.h"
 #include "calc/doppler.h"
+#include "ephemeris/angles.h"
 #include "ephemeris/moon.h"
 #include "shell/moon_inputs.h"
-
 #include "support/agreement.h"
 
 namespace {

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
+#include "ephemeris/moon.h"
+
 #include <gtest/gtest.h>
 #include <libnova/lunar.h>
 #include <libnova/sidereal_time.h>
 
 #include <cmath>
 
-#include "ephemeris/moon.h"
 #include "ephemeris/utc_time.h"
 
 namespace orbivex {
@@ -53,10 +54,10 @@ TEST(MoonView, DeclinationFarFromJ2000MatchesPyEphem) {
     double julianDay, latitude, longitude, declination;
   };
   const Case cases[] = {
-      {2415033.25000000, 0.0, 0.0, 22.69333},     {2415033.25000000, 51.5, -0.1, 21.97003},
-      {2415047.79166667, 0.0, 0.0, -22.78347},    {2415047.79166667, 51.5, -0.1, -23.38114},
-      {2488091.95833333, 0.0, 0.0, 28.04162},     {2488091.95833333, 51.5, -0.1, 27.54917},
-      {2488077.54166667, 0.0, 0.0, -28.02055},    {2488077.54166667, 51.5, -0.1, -28.81605},
+      {2415033.25000000, 0.0, 0.0, 22.69333},  {2415033.25000000, 51.5, -0.1, 21.97003},
+      {2415047.79166667, 0.0, 0.0, -22.78347}, {2415047.79166667, 51.5, -0.1, -23.38114},
+      {2488091.95833333, 0.0, 0.0, 28.04162},  {2488091.95833333, 51.5, -0.1, 27.54917},
+      {2488077.54166667, 0.0, 0.0, -28.02055}, {2488077.54166667, 51.5, -0.1, -28.81605},
   };
   for (const Case& c : cases) {
     const MoonView v = moonView(GeoPosition{c.latitude, c.longitude}, c.julianDay);

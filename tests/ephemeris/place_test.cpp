@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include <gtest/gtest.h>
-
 #include "ephemeris/place.h"
+
+#include <gtest/gtest.h>
 
 namespace orbivex {
 namespace {
@@ -41,14 +41,18 @@ TEST(Locator, RefusesWithALineNamingTheTextAndTheReason) {
   const Case cases[] = {
       {"XX99", "invalid Maidenhead locator 'XX99': invalid character 'X' at position 1 (field letters are A to R)"},
       {"JS01", "invalid Maidenhead locator 'JS01': invalid character 'S' at position 2 (field letters are A to R)"},
-      {"JOA1", "invalid Maidenhead locator 'JOA1': invalid character 'A' at position 3 (square characters are digits "
-               "0 to 9)"},
-      {"JO0!", "invalid Maidenhead locator 'JO0!': invalid character '!' at position 4 (square characters are digits "
-               "0 to 9)"},
-      {"JO01ay", "invalid Maidenhead locator 'JO01ay': invalid character 'y' at position 6 (subsquare letters are A "
-                 "to X)"},
-      {"JO013b", "invalid Maidenhead locator 'JO013b': invalid character '3' at position 5 (subsquare letters are A "
-                 "to X)"},
+      {"JOA1",
+       "invalid Maidenhead locator 'JOA1': invalid character 'A' at position 3 (square characters are digits "
+       "0 to 9)"},
+      {"JO0!",
+       "invalid Maidenhead locator 'JO0!': invalid character '!' at position 4 (square characters are digits "
+       "0 to 9)"},
+      {"JO01ay",
+       "invalid Maidenhead locator 'JO01ay': invalid character 'y' at position 6 (subsquare letters are A "
+       "to X)"},
+      {"JO013b",
+       "invalid Maidenhead locator 'JO013b': invalid character '3' at position 5 (subsquare letters are A "
+       "to X)"},
       {"JO0", "invalid Maidenhead locator 'JO0': wrong length (3 characters, expected 4 or 6)"},
       {"JO01a", "invalid Maidenhead locator 'JO01a': wrong length (5 characters, expected 4 or 6)"},
       {"JO01ab12", "invalid Maidenhead locator 'JO01ab12': wrong length (8 characters, expected 4 or 6)"},
@@ -69,12 +73,8 @@ TEST(LatLon, ReadsDecimalDegreesWithinTheirRanges) {
     double longitude;
   };
   const Case cases[] = {
-      {"52.5,-1.25", 52.5, -1.25},
-      {" -33.9 , 151.2 ", -33.9, 151.2},
-      {"+45,+.5", 45.0, 0.5},
-      {"90,180", 90.0, 180.0},
-      {"-90,-180", -90.0, -180.0},
-      {"0,0", 0.0, 0.0},
+      {"52.5,-1.25", 52.5, -1.25}, {" -33.9 , 151.2 ", -33.9, 151.2}, {"+45,+.5", 45.0, 0.5},
+      {"90,180", 90.0, 180.0},     {"-90,-180", -90.0, -180.0},       {"0,0", 0.0, 0.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include <gtest/gtest.h>
-
 #include "ephemeris/utc_time.h"
+
+#include <gtest/gtest.h>
 
 namespace orbivex {
 namespace {

@@ -2,13 +2,13 @@
 // The names of the fields as a whole: every field has one, no two share it,
 // each name leads back to its field, and the derived pairs pair both ways.
 
+#include "fields/field_names.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <map>
 #include <string>
-
-#include "fields/field_names.h"
 
 namespace orbivex {
 namespace {

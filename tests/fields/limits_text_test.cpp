@@ -3,13 +3,14 @@
 // every text has the layout the commit parses, and each start value lies
 // within its limits.
 
+#include "fields/limits_text.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
 #include "fields/field_table.h"
-#include "fields/limits_text.h"
 #include "fields/number_text.h"
 
 namespace orbivex {

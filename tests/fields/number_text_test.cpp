@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
+#include "fields/number_text.h"
+
 #include <gtest/gtest.h>
 
 #include <cfenv>
 #include <cfloat>
 #include <cmath>
 #include <string>
-
-#include "fields/number_text.h"
 
 namespace orbivex {
 namespace {
@@ -95,12 +95,12 @@ TEST(ConvertNumber, MalformedTextsGiveZeroAndTheFailingPosition) {
     int result;
   };
   const Case cases[] = {
-      {"", 1},        {" ", 2},         {"      ", 7},     {"-", 2},        {"+", 2},
-      {"E5", 1},      {"1E", 3},        {"1E+", 4},        {"1e-", 4},      {"1.2.3", 4},
-      {"12 5", 3},    {"1296 ", 5},     {"--1", 2},        {"+-1", 2},      {"1-", 2},
-      {"1E2.5", 4},   {"inf", 1},       {"nan", 1},        {"0x10", 2},     {"1,5", 2},
-      {"\t1", 1},     {"1E4999", 7},    {"1E-4999", 8},    {"1E5000", 7},   {"1E123456789", 12},
-      {"1E4998", 7},  {"1.8E308", 8},   {"1E309", 6},      {"-1E309", 7},   {"0.0001E4998", 12},
+      {"", 1},       {" ", 2},       {"      ", 7},  {"-", 2},      {"+", 2},
+      {"E5", 1},     {"1E", 3},      {"1E+", 4},     {"1e-", 4},    {"1.2.3", 4},
+      {"12 5", 3},   {"1296 ", 5},   {"--1", 2},     {"+-1", 2},    {"1-", 2},
+      {"1E2.5", 4},  {"inf", 1},     {"nan", 1},     {"0x10", 2},   {"1,5", 2},
+      {"\t1", 1},    {"1E4999", 7},  {"1E-4999", 8}, {"1E5000", 7}, {"1E123456789", 12},
+      {"1E4998", 7}, {"1.8E308", 8}, {"1E309", 6},   {"-1E309", 7}, {"0.0001E4998", 12},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -127,10 +127,8 @@ TEST(EntryLimits, MaximumDropsOneTrailingBlank) {
     double maximum;
   };
   const Case cases[] = {
-      {" -273 to 2000 C   ", 5, -273.0, 2000.0},
-      {"1.000 to 1E08 Hz  ", 5, 1.0, 1e8},
-      {"358320 - 407160 km", 6, 358320.0, 407160.0},
-      {"7.500 to  8.38 dBi", 5, 7.5, 8.38},
+      {" -273 to 2000 C   ", 5, -273.0, 2000.0},     {"1.000 to 1E08 Hz  ", 5, 1.0, 1e8},
+      {"358320 - 407160 km", 6, 358320.0, 407160.0}, {"7.500 to  8.38 dBi", 5, 7.5, 8.38},
       {"-45.0 to +45.0 deg", 5, -45.0, 45.0},
   };
   for (const Case& c : cases) {

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
+#include "fields/results.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -10,7 +12,6 @@
 #include "calc/link.h"
 #include "fields/field_table.h"
 #include "fields/number_text.h"
-#include "fields/results.h"
 
 namespace orbivex {
 namespace {
@@ -240,10 +241,9 @@ TEST(Results, FarFieldMinimumText) {
     const char* text;
   };
   const Case cases[] = {
-      {0.0086389, "0.009"}, {0.6225095, "0.623"},   {0.6224999, "0.622"},  {12345.67, "12345"},
-      {99999.9, "99999"},
-      {100000.0, "1.0E5"},  {123456.7, "1.2E5"},    {129999.99, "1.2E5"},  {999999.9, "9.9E5"},
-      {1.09e9, "1.0E9"},    {9.99999e9, "9.9E9"},   {2.5e10, " 2E10"},
+      {0.0086389, "0.009"}, {0.6225095, "0.623"}, {0.6224999, "0.622"}, {12345.67, "12345"},
+      {99999.9, "99999"},   {100000.0, "1.0E5"},  {123456.7, "1.2E5"},  {129999.99, "1.2E5"},
+      {999999.9, "9.9E5"},  {1.09e9, "1.0E9"},    {9.99999e9, "9.9E9"}, {2.5e10, " 2E10"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.distance);

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "announce/announcer.h"
+#include "fields/format_value.h"
 #include "headless/headless_platform.h"
 #include "platform/key_script.h"
-#include "fields/format_value.h"
 #include "shell/calculator.h"
 #include "support/picture_reading.h"
 
@@ -29,13 +29,16 @@ using namespace orbivex;
 // most inputs run to their end.
 const std::vector<ScriptEvent>& keyTable() {
   static const std::vector<ScriptEvent> table = [] {
-    const char* names[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ".", "-", " ", "E", "e", "+",
-                           "A", "B", "C", "D", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q",
-                           "R", "S", "T", "U", "V", "W", "X", "Y", "Z", "c", "h", "l", "r", "t", "y", "w",
-                           "<Enter>", "<Esc>", "<BS>", "<Tab>", "<Up>", "<Down>", "<Left>", "<Right>",
-                           "<Home>", "<End>", "<PgUp>", "<PgDn>", "<Ins>", "<Del>", "<kUp>", "<kDown>",
-                           "<F1>", "<F2>", "<F3>", "<F4>", "<F5>", "<F6>", "<F9>", "<F10>", "<F11>", "<F12>",
-                           "<RShift>", "<LShift>", "<Caps>", "<Win>", "<wait:120>", "<A-q>", "<F7>", "<F8>"};
+    const char* names[] = {
+        "0",     "1",     "2",     "3",       "4",        "5",        "6",      "7",     "8",          "9",
+        ".",     "-",     " ",     "E",       "e",        "+",        "A",      "B",     "C",          "D",
+        "F",     "G",     "H",     "I",       "J",        "K",        "L",      "M",     "N",          "O",
+        "P",     "Q",     "R",     "S",       "T",        "U",        "V",      "W",     "X",          "Y",
+        "Z",     "c",     "h",     "l",       "r",        "t",        "y",      "w",     "<Enter>",    "<Esc>",
+        "<BS>",  "<Tab>", "<Up>",  "<Down>",  "<Left>",   "<Right>",  "<Home>", "<End>", "<PgUp>",     "<PgDn>",
+        "<Ins>", "<Del>", "<kUp>", "<kDown>", "<F1>",     "<F2>",     "<F3>",   "<F4>",  "<F5>",       "<F6>",
+        "<F9>",  "<F10>", "<F11>", "<F12>",   "<RShift>", "<LShift>", "<Caps>", "<Win>", "<wait:120>", "<A-q>",
+        "<F7>",  "<F8>"};
     std::vector<ScriptEvent> t;
     for (const char* n : names) t.push_back(parseKeyScript(n).events.at(0));
     return t;

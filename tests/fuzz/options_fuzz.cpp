@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_checks.h"
 #include "platform/key_script.h"
 #include "platform/outside_text.h"
-#include "fuzz_checks.h"
 #include "shell/options.h"
 #ifdef ORBIVEX_HAVE_EPHEMERIS
 #include "ephemeris/place.h"

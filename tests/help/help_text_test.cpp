@@ -2,7 +2,6 @@
 // The help text as built at start-up: its 120-line structure, the stored
 // lines it is made of, and the facts each part must carry.
 
-#include "generated/orbivex_version.h"
 #include "help/help_text.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +11,8 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include "generated/orbivex_version.h"
 
 namespace orbivex {
 namespace {

@@ -107,7 +107,9 @@ class HelpViewer : public ::testing::Test {
   }
 
   // `count` cells of a row as the read-back recognises them, 00h as a blank.
-  std::string cells(int column, int row, int count) const { return test_support::cellsText(platform.vga(), column, row, count); }
+  std::string cells(int column, int row, int count) const {
+    return test_support::cellsText(platform.vga(), column, row, count);
+  }
   // Columns 1..77, where the help lines stand.
   std::string rowText(int row) { return cells(1, row, 77); }
   // Colour indexes found on a row, as a bit set.

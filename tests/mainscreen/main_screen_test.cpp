@@ -10,11 +10,11 @@
 #include <memory>
 #include <optional>
 
-#include "pictures/picture_files.h"
 #include "help/help_text.h"
 #include "help/help_viewer.h"
-#include "support/session.h"
+#include "pictures/picture_files.h"
 #include "support/picture_reading.h"
+#include "support/session.h"
 
 namespace orbivex::testing {
 namespace {
@@ -103,8 +103,8 @@ struct GoldenCase {
   for (int y = y0; y <= y1; ++y)
     for (int x = x0; x <= x1; ++x)
       if (s.px(x, y) != c)
-        return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << "): expected colour " << int(c)
-                                             << ", got " << int(s.px(x, y));
+        return ::testing::AssertionFailure()
+               << "pixel (" << x << ", " << y << "): expected colour " << int(c) << ", got " << int(s.px(x, y));
   return ::testing::AssertionSuccess() << "every pixel of (" << x0 << ", " << y0 << ")-(" << x1 << ", " << y1
                                        << ") has colour " << int(c);
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The picture files: the PNG of the picture and the text dump of the screen.
 
+#include "pictures/picture_files.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,7 +11,6 @@
 
 #include "display/display.h"
 #include "headless/headless_platform.h"
-#include "pictures/picture_files.h"
 #include "platform/key_script.h"
 #include "support/picture_reading.h"
 

@@ -2,12 +2,12 @@
 // Code page 437 and UTF-8: the one table behind the text dump and the
 // characters keyboard layouts type.
 
+#include "platform/cp437.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
-
-#include "platform/cp437.h"
 
 namespace orbivex {
 namespace {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The key script notation and the queue the back ends play it from.
 
+#include "platform/key_script.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,8 +10,6 @@
 #include <fstream>
 #include <set>
 #include <string>
-
-#include "platform/key_script.h"
 
 namespace orbivex {
 namespace {

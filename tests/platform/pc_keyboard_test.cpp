@@ -2,15 +2,14 @@
 // The PC keyboard's key table and BIOS keyboard state, fed with plain key
 // events named by their USB HID usages.
 
+#include "platform/pc_keyboard.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <map>
 #include <utility>
-
 #include <vector>
-
-#include "platform/pc_keyboard.h"
 
 namespace orbivex::pckeys {
 namespace {

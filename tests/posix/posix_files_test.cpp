@@ -3,7 +3,6 @@
 // save is left lying beside it.
 
 #include "posix/posix_files.h"
-#include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -17,6 +16,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "support/scratch_folder.h"
 
 namespace orbivex {
 namespace {

@@ -20,7 +20,6 @@
 
 #include "ephemeris/angles.h"
 #include "schedule/schedule.h"
-
 #include "support/agreement.h"
 
 namespace {

@@ -5,19 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <optional>
 #include <sstream>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "announce/announcer.h"
 #include "fields/field_names.h"
 #include "headless/headless_platform.h"
-#include "support/process.h"
 #include "shell/calculator.h"
 #include "shell/options.h"
 #include "support/picture_reading.h"
+#include "support/process.h"
 
 namespace orbivex::testing {
 namespace {
@@ -124,8 +124,8 @@ TEST(Announcements, OnlyAnEntryLeftUnstoredIsSaidDropped) {
     const char* keys;
     bool dropped;
   };
-  const Case cases[] = {{"F1<F1>", true},       {"F1<Enter><F1>", false}, {"<F5>3<Esc>", true},
-                        {"<F5>3<Enter><Esc>", false}, {"F1<A-X>", true},       {"<F1>", false}};
+  const Case cases[] = {{"F1<F1>", true},  {"F1<Enter><F1>", false}, {"<F5>3<Esc>", true}, {"<F5>3<Enter><Esc>", false},
+                        {"F1<A-X>", true}, {"<F1>", false}};
   for (const Case& c : cases) {
     Heard h(c.keys);
     std::size_t dropped = 0;
@@ -140,17 +140,25 @@ TEST(Announcements, EditingKeysSayTheFieldTheCursorAndTheMode) {
     const char* last;
   };
   const Case cases[] = {
-      {"F<End>", "column 6"},        {"F<Home><Right><Right>", "column 3"}, {"F<Ins>", "insert"},
-      {"F<Ins><Ins>", "overwrite"},  {"F<Del>", "296.0"},                   {"F<End><BS>", "12960"},
-      {"F<Ins>7", "71296."},         {"F1<F5>", "entry dropped"},
-      {"<F5>3<Enter><Esc>", "First stage input loss 0.000 dB, limits 0.000 to 25.00, column 3 overwrite"},           {"<F9>", "Background colour 12"},
-      {"<F12>", "Bar colour 1"},     {"F<F8>", "Frequency 1296.0 megahertz, limits 1.000 to 50000, column 1 overwrite"},
+      {"F<End>", "column 6"},
+      {"F<Home><Right><Right>", "column 3"},
+      {"F<Ins>", "insert"},
+      {"F<Ins><Ins>", "overwrite"},
+      {"F<Del>", "296.0"},
+      {"F<End><BS>", "12960"},
+      {"F<Ins>7", "71296."},
+      {"F1<F5>", "entry dropped"},
+      {"<F5>3<Enter><Esc>", "First stage input loss 0.000 dB, limits 0.000 to 25.00, column 3 overwrite"},
+      {"<F9>", "Background colour 12"},
+      {"<F12>", "Bar colour 1"},
+      {"F<F8>", "Frequency 1296.0 megahertz, limits 1.000 to 50000, column 1 overwrite"},
   };
   for (const Case& c : cases) {
     Heard h(c.keys);
     ASSERT_FALSE(h.heard.empty()) << c.keys;
     // The Doppler screen's own sentence follows a dropped entry.
-    const std::string said = std::string(c.keys) == "F1<F5>" ? h.heard[h.heard.size() - 3].sentence : h.heard.back().sentence;
+    const std::string said =
+        std::string(c.keys) == "F1<F5>" ? h.heard[h.heard.size() - 3].sentence : h.heard.back().sentence;
     EXPECT_EQ(said, c.last) << c.keys;
   }
 }
@@ -334,10 +342,11 @@ TEST(Announcements, AReaderThatGoesAwayEndsNothing) {
   // buffer had taken all by then is a matter of timing). The program types
   // on, ends with Alt+X and saves the station, and says in one line that
   // the announcements could not be written (exit status 1).
-  const std::string run = "import os, subprocess, sys\n"
-                          "r, w = os.pipe()\n"
-                          "os.close(r)\n"
-                          "sys.exit(subprocess.call(sys.argv[1:], stdout=w))\n";
+  const std::string run =
+      "import os, subprocess, sys\n"
+      "r, w = os.pipe()\n"
+      "os.close(r)\n"
+      "sys.exit(subprocess.call(sys.argv[1:], stdout=w))\n";
   std::ofstream(s.path("closed_pipe.py")) << run;
   const std::string cmd = "python3 " + s.path("closed_pipe.py") + " " + std::string(ORBIVEX_BINARY) +
                           " --headless --announce --station " + s.path("station.json") +

@@ -11,8 +11,8 @@
 #include <set>
 #include <string>
 
-#include "pictures/picture_files.h"
 #include "mainscreen/main_screen.h"
+#include "pictures/picture_files.h"
 #include "support/session.h"
 
 namespace orbivex::testing {

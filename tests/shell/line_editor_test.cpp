@@ -85,9 +85,8 @@ TEST(Editor, CursorIsUnderlineThenBlockAndNeverEntersTheText) {
   EXPECT_EQ(seen.back() & 0x1FFFu, litRows(under, 66, 17) & 0x1FFFu);
 
   seen.clear();
-  Session block("F<End><Ins><wait:50>5<Enter>", {}, InjectedFault::None, [&](Session& s) {
-    seen.push_back(litRows(s, 71, 17));
-  });
+  Session block("F<End><Ins><wait:50>5<Enter>", {}, InjectedFault::None,
+                [&](Session& s) { seen.push_back(litRows(s, 71, 17)); });
   ASSERT_FALSE(seen.empty());
   EXPECT_EQ(seen[0], 0xFFFFu) << "insert mode shows the full block";
   EXPECT_NEAR(block.field(field::kFrequency), 1296.5, 1e-9) << "the key typed under the block replaced the last cell";

@@ -2,6 +2,8 @@
 // --moon and --at: the Moon's values in the fields, or their nearest limit
 // with a line saying why; bad places and times as one-line errors.
 
+#include "shell/moon_inputs.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +12,6 @@
 #include <fstream>
 
 #include "support/process.h"
-#include "shell/moon_inputs.h"
 #ifdef ORBIVEX_HAVE_EPHEMERIS
 #include "ephemeris/moon.h"
 #include "ephemeris/utc_time.h"
@@ -219,9 +220,7 @@ TEST(MoonOption, TheEchoLineFollowsTheScreensFrequencyToTheEnd) {
   for (const Case& c : cases) {
     std::string errors;
     const std::string keys = *c.keys ? std::string(" --keys '") + c.keys + "'" : std::string();
-    ASSERT_EQ(runBinary("--headless --moon JO01ab --at 2026-12-22T18:00Z" + keys + " --report " + report,
-                        &errors),
-              0)
+    ASSERT_EQ(runBinary("--headless --moon JO01ab --at 2026-12-22T18:00Z" + keys + " --report " + report, &errors), 0)
         << errors;
     EXPECT_NE(errors.find("echo Doppler at 1296 MHz: "), std::string::npos) << c.keys << ": " << errors;
     const std::size_t at = errors.find("at the end of the run: ");

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The command line: its options and the two colour parameters.
 
+#include "shell/options.h"
+
 #include <gtest/gtest.h>
 
+#include "help/help_text.h"
 #include "support/process.h"
 #include "support/session.h"
-#include "help/help_text.h"
-#include "shell/options.h"
 
 namespace orbivex::testing {
 namespace {
@@ -16,9 +17,9 @@ TEST(CommandLine, ColourParameters) {
     const char* text;
     int value;  // -1: ignored
   };
-  const Case cases[] = {{"0", 0},   {"15", 15}, {"+7", 7},  {"$A", 10}, {"$a", 10}, {"$0F", 15}, {"-0", 0},
-                        {"16", -1}, {"-1", -1}, {"256", -1}, {"x", -1}, {"3x", -1}, {"", -1},   {"$", -1},
-                        {"+", -1},  {"$G", -1}, {" 5", -1}, {"5 ", -1}, {"99999999999", -1}};
+  const Case cases[] = {{"0", 0},   {"15", 15}, {"+7", 7},   {"$A", 10}, {"$a", 10},         {"$0F", 15}, {"-0", 0},
+                        {"16", -1}, {"-1", -1}, {"256", -1}, {"x", -1},  {"3x", -1},         {"", -1},    {"$", -1},
+                        {"+", -1},  {"$G", -1}, {" 5", -1},  {"5 ", -1}, {"99999999999", -1}};
   for (const Case& c : cases) {
     const auto got = parseColourParameter(c.text);
     if (c.value < 0)
@@ -33,12 +34,8 @@ TEST(CommandLine, ParametersSetTheStartingColours) {
     std::vector<std::string> args;
     int bg, bar;
   };
-  const Case cases[] = {{{}, 11, 2},
-                        {{"0", "15"}, 0, 15},
-                        {{"16", "3"}, 11, 3},
-                        {{"3x", "x"}, 11, 2},
-                        {{"$A"}, 10, 2},
-                        {{"4", "5", "junk"}, 4, 5}};
+  const Case cases[] = {{{}, 11, 2},          {{"0", "15"}, 0, 15}, {{"16", "3"}, 11, 3},
+                        {{"3x", "x"}, 11, 2}, {{"$A"}, 10, 2},      {{"4", "5", "junk"}, 4, 5}};
   for (const Case& c : cases) {
     Session s("", c.args);
     EXPECT_EQ(s.calc.colours().bgColourIndex, c.bg);

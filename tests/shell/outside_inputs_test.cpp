@@ -57,7 +57,9 @@ struct OfferRun {
     status = calc.run({});
   }
   double field(FieldId f) const { return calc.fields().fieldValues[static_cast<std::size_t>(f)]; }
-  std::string cells(int column, int row, int count) const { return test_support::cellsText(platform.vga(), column, row, count); }
+  std::string cells(int column, int row, int count) const {
+    return test_support::cellsText(platform.vga(), column, row, count);
+  }
 
   HeadlessPlatform platform;
   Calculator calc{platform};

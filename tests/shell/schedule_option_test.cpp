@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/process.h"
 #include "shell/options.h"
+#include "support/process.h"
 
 namespace orbivex::testing {
 namespace {

@@ -10,8 +10,8 @@
 #include <fstream>
 
 #include "pictures/picture_files.h"
-#include "support/session.h"
 #include "support/picture_reading.h"
+#include "support/session.h"
 
 namespace orbivex::testing {
 namespace {

@@ -46,8 +46,8 @@ TEST(StationFile, BadFilesAreRefusedWithTheKeyAndTheReason) {
   for (const Case& c : cases) {
     std::string error;
     EXPECT_FALSE(parseStation(c.text, error).has_value()) << c.text;
-    EXPECT_NE(error.find(c.error), std::string::npos) << c.text << "\n  expected a part: " << c.error
-                                                      << "\n  got: " << error;
+    EXPECT_NE(error.find(c.error), std::string::npos)
+        << c.text << "\n  expected a part: " << c.error << "\n  got: " << error;
   }
 }
 
@@ -71,8 +71,8 @@ TEST(StationFile, ThePlacesAreKeptAsWritten) {
   EXPECT_EQ(again->place, doc->place);
   EXPECT_EQ(again->dxPlace, doc->dxPlace);
   // A place longer than any locator or pair of numbers is no place.
-  EXPECT_FALSE(parseStationDocument(R"({"format": "orbivex-station-1", "place": ")" + std::string(101, '1') + "\"}",
-                                    error));
+  EXPECT_FALSE(
+      parseStationDocument(R"({"format": "orbivex-station-1", "place": ")" + std::string(101, '1') + "\"}", error));
 }
 
 // A station with every input away from its start-up value.
@@ -84,14 +84,28 @@ InputSet fullStation(AntennaType type) {
   // Sizes that fit 10 GHz: a Yagi boom there is at most 24.5 wavelengths.
   const double rx = type == AntennaType::Yagi ? 0.6 : 3;
   const double tx = type == AntennaType::Yagi ? 0.45 : 2.4;
-  s.values = {{kStage1Loss, 0.2},        {kStage1LossCelsius, -20}, {kStage1NoiseFigure, 0.35},
-              {kStage1Gain, 28},         {kStage2Loss, 1.5},        {kStage2NoiseTemp, 120},
-              {kStage2Gain, 15},         {kStage3Loss, 3},          {kStage3NoiseFigure, 6},
-              {kStage3Gain, 40},         {kAntennaTemp, 35},        {other ? kRxGain : kRxSize, other ? 33 : rx},
-              {other ? kTxGain : kTxSize, other ? 31.5 : tx},      {kBandwidth, 2500},
-              {kFrequency, 10368},       {kPowerWatts, 1500},       {kPathDistance, 250},
-              {kMoonDistance, 405000},   {kLatitude, 52.5},         {kDeclination, -12.25},
-              {kHourAngle, -30},         {kMonthDay, 14.5}};
+  s.values = {{kStage1Loss, 0.2},
+              {kStage1LossCelsius, -20},
+              {kStage1NoiseFigure, 0.35},
+              {kStage1Gain, 28},
+              {kStage2Loss, 1.5},
+              {kStage2NoiseTemp, 120},
+              {kStage2Gain, 15},
+              {kStage3Loss, 3},
+              {kStage3NoiseFigure, 6},
+              {kStage3Gain, 40},
+              {kAntennaTemp, 35},
+              {other ? kRxGain : kRxSize, other ? 33 : rx},
+              {other ? kTxGain : kTxSize, other ? 31.5 : tx},
+              {kBandwidth, 2500},
+              {kFrequency, 10368},
+              {kPowerWatts, 1500},
+              {kPathDistance, 250},
+              {kMoonDistance, 405000},
+              {kLatitude, 52.5},
+              {kDeclination, -12.25},
+              {kHourAngle, -30},
+              {kMonthDay, 14.5}};
   return s;
 }
 
@@ -118,7 +132,8 @@ TEST(StationFile, TheTextOfAStationLoadsBackToTheSameState) {
     EXPECT_EQ(second.antennaType, type);
     for (FieldId f = field::kFirstField; f <= field::kLastDopplerInput; ++f)
       EXPECT_EQ(second.fieldValues[static_cast<std::size_t>(f)], firstAgain.fieldValues[static_cast<std::size_t>(f)])
-          << fieldName(f).name << "\n" << text;
+          << fieldName(f).name << "\n"
+          << text;
     // Of each pair the member given, which the other was derived from.
     EXPECT_NE(text.find("\"stage2NoiseTemperature\": 120"), std::string::npos) << text;
     EXPECT_EQ(text.find("\"stage2NoiseFigure\""), std::string::npos) << text;
@@ -165,8 +180,7 @@ TEST(StationProcess, RoundTripThroughTheProgram) {
   const std::string station = s.path("station.json");
   // Typed in the program: 10368 MHz, a 3 m dish, 100 W (typing replaces
   // from the cursor: blanks clear the rest of the field); Alt+X saves.
-  ASSERT_EQ(runBinary("--headless --station " + station + " --keys 'F10368 <Enter>R3<Enter>W100  <Enter><A-x>'"),
-            0);
+  ASSERT_EQ(runBinary("--headless --station " + station + " --keys 'F10368 <Enter>R3<Enter>W100  <Enter><A-x>'"), 0);
   const std::string saved = readAll(station);
   EXPECT_NE(saved.find("\"format\": \"orbivex-station-1\""), std::string::npos) << saved;
   EXPECT_NE(saved.find("\"frequency\": 10368"), std::string::npos) << saved;
@@ -260,7 +274,6 @@ TEST(StationProcess, AFolderThatCannotBeWrittenIsReportedAndNothingIsLost) {
   EXPECT_NE(errors.find("\"frequency\": 432"), std::string::npos) << errors;
   EXPECT_FALSE(fs::exists(station));
 }
-
 
 }  // namespace
 }  // namespace orbivex::testing

@@ -11,9 +11,9 @@
 #include <sstream>
 #include <vector>
 
-#include "support/process.h"
 #include "shell/station_file.h"
 #include "shell/station_io.h"
+#include "support/process.h"
 
 namespace orbivex::testing {
 namespace {
@@ -234,8 +234,8 @@ TEST(StationFindings, OutputsThatAreNoFilesAreWrittenIntoNotReplaced) {
                                    << "    pass\n"
                                    << "open(sys.argv[2], 'wb').write(data)\n"
                                    << "sys.exit(rc)\n";
-  ASSERT_EQ(std::system(("python3 " + s.path("read.py") + " " + fifo + " " + s.path("read.csv") + " " +
-                         ORBIVEX_BINARY + " --headless --csv " + fifo + " --keys 'A35    <Enter>'")
+  ASSERT_EQ(std::system(("python3 " + s.path("read.py") + " " + fifo + " " + s.path("read.csv") + " " + ORBIVEX_BINARY +
+                         " --headless --csv " + fifo + " --keys 'A35    <Enter>'")
                             .c_str()),
             0);
   EXPECT_EQ(csvRows(readAll(s.path("read.csv"))).size(), 3u);

@@ -2,8 +2,8 @@
 // Station files that are careless or hostile: every one is refused with one
 // short printable line, and none crashes, hangs or floods.
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,9 +11,9 @@
 #include <fstream>
 
 #include "platform/outside_text.h"
-#include "support/process.h"
 #include "shell/station_file.h"
 #include "shell/station_io.h"
+#include "support/process.h"
 
 namespace orbivex::testing {
 namespace {
@@ -47,8 +47,10 @@ TEST(StationInput, HostileTextsAreRefusedWithOneShortPrintableLine) {
       {kHead + "\"a\\u0000b\": 1}", "key \"a\\x00b\": not a station input"},
       {kHead + "\"antennaType\": \"\xff\xfe\"}", "ill-formed UTF-8"},
       {kHead + "\"notes\": \"\xc3\"}", "ill-formed UTF-8"},
-      {kHead + "\"frequency\": 1296}" + std::string(1, '\0') + "this is not json {{{", "a NUL byte at line 1, column 51"},
-      {kHead + "\"frequency\": 1296} trailing", "not JSON at line 1, column 54: syntax error while parsing value - invalid literal; expected end of input"},
+      {kHead + "\"frequency\": 1296}" + std::string(1, '\0') + "this is not json {{{",
+       "a NUL byte at line 1, column 51"},
+      {kHead + "\"frequency\": 1296} trailing",
+       "not JSON at line 1, column 54: syntax error while parsing value - invalid literal; expected end of input"},
       {kHead + "\n  \"frequency\": 12x}", "not JSON at line 2, column 18"},
       {kHead + "\"frequency\": 1296,\n\n   }", "not JSON at line 3, column 4"},
       {"\xef\xbb\xbf", "not JSON"},
@@ -74,8 +76,8 @@ TEST(StationInput, HostileTextsAreRefusedWithOneShortPrintableLine) {
 
 TEST(StationInput, NotesAreTextKeptAsTheyAre) {
   std::string error;
-  const auto doc = parseStationDocument(kHead + "\"notes\": \"G4XYZ IO91wm \\u00e9 \\\"3 m\\\"\", \"frequency\": 432}",
-                                        error);
+  const auto doc =
+      parseStationDocument(kHead + "\"notes\": \"G4XYZ IO91wm \\u00e9 \\\"3 m\\\"\", \"frequency\": 432}", error);
   ASSERT_TRUE(doc.has_value()) << error;
   EXPECT_EQ(doc->notes, "G4XYZ IO91wm \xc3\xa9 \"3 m\"");
   ASSERT_EQ(doc->inputs.values.size(), 1u);
@@ -94,7 +96,8 @@ TEST(StationInput, TheProgramRefusesOddFilesInOneLine) {
       {"huge.json", "head -c 1048577 /dev/zero | tr '\\0' ' ' > huge.json", "huge.json is larger than 1 MiB"},
       {"folder.json", "mkdir folder.json", "folder.json is not a regular file"},
       {"fifo.json", "mkfifo fifo.json", "fifo.json is not a regular file"},
-      {"nul.json", "(cat " ORBIVEX_SOURCE_DIR "/packaging/example-station.json; printf '\\0this is not json {{{') > nul.json",
+      {"nul.json",
+       "(cat " ORBIVEX_SOURCE_DIR "/packaging/example-station.json; printf '\\0this is not json {{{') > nul.json",
        "nul.json: not JSON: a NUL byte at line 27, column 1"},
       {"esc.json", "printf '{\"format\":\"orbivex-station-1\",\"fre\\\\u001b]0;pwned\\\\u0007q\":1}' > esc.json",
        "esc.json: key \"fre\\x1b]0;pwned\\x07q\": not a station input"},
@@ -177,7 +180,8 @@ TEST(CommandLineInput, ValuesAreEchoedEscapedInOneLine) {
       {{"-q\nx"}, "orbivex: unknown option -q\\nx (try --help)\n"},
       {{"--scale", "9\x07"}, "orbivex: --scale takes a whole number from 1 to 16, not \"9\\x07\" (try --help)\n"},
       {{"--headless", "--keys", "<F\x1b[0m>"}, "orbivex: unknown key name <F\\x1b[0m> in the key script\n"},
-      {{"--headless", "--keys-file", "/no-such\x1b[2J"}, "orbivex: cannot read the key script /no-such\\x1b[2J: no such file\n"},
+      {{"--headless", "--keys-file", "/no-such\x1b[2J"},
+       "orbivex: cannot read the key script /no-such\\x1b[2J: no such file\n"},
       {{"--headless", "--keys-file", longPath},
        "orbivex: cannot read the key script " + longPath.substr(0, kShownPathLength) + "...: no such file\n"},
   };

@@ -10,9 +10,9 @@
 #include <fstream>
 
 #include "fields/field_names.h"
-#include "support/process.h"
 #include "shell/station_file.h"
 #include "shell/station_io.h"
+#include "support/process.h"
 
 namespace orbivex::testing {
 namespace {
@@ -38,8 +38,8 @@ ino_t inodeOf(const std::string& path) {
 TEST(StationSave, NothingTypedLeavesTheFileAsItWas) {
   // Keys that move, look, open screens and commit what is shown, but type
   // no new value.
-  const char* scripts[] = {"<A-x>", "<Enter><A-x>", "<Down><Down><Up><A-x>", "<F5><Down><Down><Up><Esc><A-x>",
-                           "<F1><Esc><A-x>", "<F2><A-x>", "<F9><F10><A-x>", "F<Enter>R<Enter><A-x>"};
+  const char* scripts[] = {"<A-x>",          "<Enter><A-x>", "<Down><Down><Up><A-x>", "<F5><Down><Down><Up><Esc><A-x>",
+                           "<F1><Esc><A-x>", "<F2><A-x>",    "<F9><F10><A-x>",        "F<Enter>R<Enter><A-x>"};
   for (const char* keys : scripts) {
     SCOPED_TRACE(keys);
     Scratch s;
@@ -75,10 +75,10 @@ TEST(StationSave, ATypedChangeKeepsTheFilesOtherValues) {
       // it, the notes kept, numbers in their shortest form. (A typed value
       // is followed by blanks that clear the rest of the field.)
       {"A35    <Enter>",
-       {"\"antennaTemperature\": 35,", "\"stage1InputLoss\": 0.0049,", "\"stage1NoiseFigure\": 0.29,", "\"frequency\": 1296,",
-        "\"rxAntennaSize\": 3,", "\"txAntennaSize\": 2.4,", "\"powerWatts\": 750,", "\"stationLatitude\": 51.4779,",
-        "\"moonDeclination\": 12.3456,", "\"moonHourAngle\": -33.33,", "\"lunarMonthDay\": 3.1415",
-        "\"moonDistance\": 384401,", "\"notes\": \"G4XYZ IO91wm, 3 m dish \xc3\xa9\","},
+       {"\"antennaTemperature\": 35,", "\"stage1InputLoss\": 0.0049,", "\"stage1NoiseFigure\": 0.29,",
+        "\"frequency\": 1296,", "\"rxAntennaSize\": 3,", "\"txAntennaSize\": 2.4,", "\"powerWatts\": 750,",
+        "\"stationLatitude\": 51.4779,", "\"moonDeclination\": 12.3456,", "\"moonHourAngle\": -33.33,",
+        "\"lunarMonthDay\": 3.1415", "\"moonDistance\": 384401,", "\"notes\": \"G4XYZ IO91wm, 3 m dish \xc3\xa9\","},
        {"rxAntennaGain", "powerDbm", "00000"}},
       // A typed frequency keeps the dishes, as on the screen.
       {"F2320  <Enter>", {"\"frequency\": 2320,", "\"rxAntennaSize\": 3,", "\"txAntennaSize\": 2.4,"}, {"AntennaGain"}},
@@ -93,8 +93,10 @@ TEST(StationSave, ATypedChangeKeepsTheFilesOtherValues) {
       // The Doppler screen: the typed declination, and what the screen
       // itself stored as it opened and closed (the latitude and the first
       // field as shown): the state as it is written is the state it held.
-      {"<F5><Down>-5     <Enter><Esc>", {"\"moonDeclination\": -5,", "\"stationLatitude\": 51.48,",
-                                          "\"moonHourAngle\": -33.33,", "\"stage1InputLoss\": 0.005,"}, {}},
+      {"<F5><Down>-5     <Enter><Esc>",
+       {"\"moonDeclination\": -5,", "\"stationLatitude\": 51.48,", "\"moonHourAngle\": -33.33,",
+        "\"stage1InputLoss\": 0.005,"},
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);

@@ -3,6 +3,7 @@
 // The program as a whole process, for the tests of what only a run of the
 // binary shows: command-line options, files read and written.
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,8 +13,6 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "calc/field_values.h"
 #include "support/scratch_folder.h"

@@ -3,6 +3,7 @@
 // A folder of its own for each test, removed with everything in it (even
 // after the test took its write permission away) when the test ends.
 
+#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -10,8 +11,6 @@
 #include <string>
 #include <system_error>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace orbivex::test_support {
 

@@ -43,7 +43,9 @@ struct Session {
   }
 
   // `count` cells of a row as the read-back sees them (00h as a blank).
-  std::string cells(int column, int row, int count) const { return test_support::cellsText(platform.vga(), column, row, count); }
+  std::string cells(int column, int row, int count) const {
+    return test_support::cellsText(platform.vga(), column, row, count);
+  }
   // Text drawn by XOR onto a fill of colour `fill` (the bars, the crash
   // report): a pixel counts as set where it differs from the fill.
   std::string textOn(int column, int row, int count, std::uint8_t fill) const {
