@@ -33,13 +33,17 @@ struct KeyRun {
 
 using test_support::stateDifferences;
 
-TEST(StationRoundTrip, EveryStateOfTenThousandKeyScriptsLoadsBackBitForBit) {
+// Ten thousand scripts; under the sanitizers, whose bookkeeping makes each
+// run some twenty times as slow, two thousand of the same.
+constexpr int kScripts = ORBIVEX_ROUNDTRIP_SCRIPTS;
+
+TEST(StationRoundTrip, EveryStateOfRandomKeyScriptsLoadsBackBitForBit) {
   std::mt19937_64 random(2222);
   int runs = 0;
   int identical = 0;
   int pictures = 0;
   InputSet previous;
-  for (int i = 0; i < 10000; ++i) {
+  for (int i = 0; i < kScripts; ++i) {
     const std::string keys = randomStationScript(random) + kSettleKeys;
     // Half the runs type on from the station the run before saved, as a
     // user does from one session to the next.
