@@ -2,8 +2,6 @@
 // --moon and --at: the Moon's values in the fields, or their nearest limit
 // with a line saying why; bad places and times as one-line errors.
 
-#include "shell/moon_inputs.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +13,7 @@
 #ifdef ORBIVEX_HAVE_EPHEMERIS
 #include "ephemeris/moon.h"
 #include "ephemeris/utc_time.h"
+#include "shell/moon_inputs.h"
 #endif
 
 namespace orbivex::testing {
@@ -252,7 +251,6 @@ TEST(MoonOption, TimesFarFromNowCarryANote) {
     EXPECT_EQ(errors.find("more than 100 years from now") != std::string::npos, c.note) << c.at << ": " << errors;
   }
 }
-#endif
 
 // No Moon the ephemeris gives leaves the declination field's limits, so a
 // made-up view tries both ends: the value is held at the limit and the line
@@ -279,6 +277,7 @@ TEST(MoonOption, ADeclinationBeyondTheFieldNamesItsLimit) {
     EXPECT_NE(notes[0].find(c.cause), std::string::npos) << notes[0];
   }
 }
+#endif
 
 }  // namespace
 }  // namespace orbivex::testing

@@ -18,14 +18,16 @@
 #include <vector>
 
 #include "announce/announcer.h"
+#include "fields/field_names.h"
+#include "headless/headless_platform.h"
+#include "shell/calculator.h"
+#ifdef ORBIVEX_HAVE_EPHEMERIS
 #include "emeschedule/schedule_screen.h"
 #include "ephemeris/place.h"
 #include "ephemeris/utc_time.h"
-#include "fields/field_names.h"
-#include "headless/headless_platform.h"
 #include "schedule/schedule.h"
-#include "shell/calculator.h"
 #include "shell/schedule_speech.h"
+#endif
 
 namespace orbivex::testing {
 namespace {
@@ -75,9 +77,11 @@ struct Session {
   Calculator calc{platform};
   std::vector<Announcement> heard;
   Announcer announcer{[this](const Announcement& a) { heard.push_back(a); }};
+#ifdef ORBIVEX_HAVE_EPHEMERIS
   ScheduleRequest request;
   ScheduleHeading heading;
   ScheduleScreenState scheduleState;
+#endif
 };
 
 // An entry typed over the whole field from its first cell.
