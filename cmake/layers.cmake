@@ -31,8 +31,9 @@ set(ORBIVEX_LAYER_TABLE
   "mainscreen  | native web    | calc fields platform display"
   "emeschedule | native web    | calc platform display ephemeris schedule"
   "announce    | native web    | calc fields platform"
-  "shell       | native web    | calc fields platform posix display help doppler mainscreen announce ephemeris schedule emeschedule"
-  "main        | native web    | calc fields platform posix display pictures headless sdl web ephemeris schedule help doppler mainscreen emeschedule announce shell generated"
+  "shell       | native web    | calc fields platform posix display pictures help doppler mainscreen announce ephemeris schedule emeschedule"
+  "page        | web           | calc fields platform display help doppler mainscreen ephemeris schedule emeschedule announce shell web"
+  "main        | native web    | platform headless sdl web shell page generated"
 )
 
 # Files that only one build takes; every other .cpp of a layer's folder is in
@@ -43,7 +44,9 @@ set(ORBIVEX_NATIVE_ONLY_FILES
   ephemeris/moon.cpp
   shell/run_report.cpp shell/station_io.cpp shell/csv_trace.cpp
   # The schedule's CSV file; the schedule of the native Moon.
-  shell/schedule_csv.cpp schedule/schedule_native.cpp)
+  shell/schedule_csv.cpp schedule/schedule_native.cpp
+  # The command line's run: the browser's is the page's.
+  shell/program_run.cpp)
 set(ORBIVEX_WEB_ONLY_FILES
   main/web_main.cpp
   # Quad-precise expl and logl: native long double has them from the C library.

@@ -78,7 +78,7 @@ foreach(page_path ${PAGE_FILES})
 endforeach()
 # The page's storage keys, from the one place the program names them: a
 # script that sets orbivexPage.storageKeys (web/page_object.js).
-set(STORAGE_KEYS_HEADER ${CMAKE_SOURCE_DIR}/src/main/page_storage.h)
+set(STORAGE_KEYS_HEADER ${CMAKE_SOURCE_DIR}/src/page/page_storage.h)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${STORAGE_KEYS_HEADER})
 file(STRINGS ${STORAGE_KEYS_HEADER} storage_key_lines
      REGEX "^inline constexpr const char\\* k[A-Za-z]+Key = \"[^\"]*\";$")
@@ -99,7 +99,7 @@ list(JOIN storage_keys ", " storage_keys)
 set(STORAGE_KEYS_JS ${CMAKE_BINARY_DIR}/page/storage_keys.js)
 file(CONFIGURE OUTPUT ${STORAGE_KEYS_JS} @ONLY CONTENT
 "// SPDX-License-Identifier: GPL-2.0-or-later
-// Written by the build from src/main/page_storage.h: the names under which
+// Written by the build from src/page/page_storage.h: the names under which
 // the program keeps things in the browser's local storage.
 'use strict';
 (window.orbivexPage || (window.orbivexPage = {})).storageKeys = Object.freeze({@storage_keys@});

@@ -69,7 +69,7 @@
     // characters), written by the build (page_tables.js)
     tables: null,
     // storageKeys: the local storage keys the program uses, written by the
-    // build from src/main/page_storage.h (storage_keys.js)
+    // build from src/page/page_storage.h (storage_keys.js)
     storageKeys: null,
     // layout: {layOut, arrange, setGeometry, last} (layout.js)
     layout: null,

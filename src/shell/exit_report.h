@@ -11,6 +11,7 @@
 
 #include "calc/fault_check.h"
 #include "display/display.h"
+#include "shell/exit_codes.h"
 
 namespace orbivex {
 
@@ -26,18 +27,6 @@ struct ErrorAddress {
 struct Termination {
   int exitCode = 0;
   std::optional<ErrorAddress> errorAddress;  // set for run-time errors
-};
-
-// The exit statuses of the program besides the fault codes (FaultCode), each
-// named where it arises.
-enum ExitCode : int {
-  kExitNormal = 0,
-  kExitOutputFailed = 1,         // an output file or the station could not be written
-  kExitBadCommandLine = 2,       // a bad option or outside input, before anything is shown
-  kHaltNoFaultDetection = 3,     // start-up check: this build cannot see arithmetic faults
-  kHaltNoDisplay = 4,            // start-up check: no display to open
-  kExitOutOfMemory = 203,        // run-time error: heap exhausted
-  kExitUncaughtException = 217,  // run-time error: a C++ exception nothing caught (browser)
 };
 
 // The report in sentences for a listener (none for a plain end), and
