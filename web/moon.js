@@ -19,8 +19,30 @@
   const time = document.getElementById('moon-time');
   const button = document.getElementById('moon-now');
   const notes = document.getElementById('moon-notes');
-  // Where the page keeps the place between visits.
-  const placeKey = 'orbivex-moon-place';
+  // Where the page keeps the place and the DX place between visits: names
+  // the build writes (storage_keys.js), read when they are used.
+  // Without storage (or its names) a place is typed afresh each visit.
+  function keptText(name) {
+    try {
+      const key = page.storageKeys && page.storageKeys[name];
+      return (key && window.localStorage.getItem(key)) || '';
+    } catch (e) {
+      return '';
+    }
+  }
+  function keep(name, text) {
+    try {
+      const key = page.storageKeys && page.storageKeys[name];
+      if (key) window.localStorage.setItem(key, text);
+    } catch (e) {
+      // No storage: nothing kept.
+    }
+  }
+  // Sync scripts have all run by DOMContentLoaded, whatever their order.
+  const whenLoaded = (run) => {
+    if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', run);
+    else run();
+  };
   // The longest place or time text handed on; the program checks them.
   const longestText = 200;
   const julianDayOfJ2000 = 2451545.0;
@@ -34,12 +56,10 @@
 
   if (!place || !button) return;
 
-  try {
-    const kept = window.localStorage.getItem(placeKey);
+  whenLoaded(() => {
+    const kept = keptText('moonPlaceKey');
     if (kept && !place.value) place.value = kept.slice(0, longestText);
-  } catch (e) {
-    // No storage: the place is typed afresh each visit.
-  }
+  });
 
   // The maximum of the ELP/MPP02 distance near the dynamical time `tt`
   // (days from J2000): parabolas through three samples, each set narrower
@@ -157,26 +177,19 @@
 
   // The schedule's places and time, as the boxes hold them.
   const dx = document.getElementById('moon-dx');
-  const dxKey = 'orbivex-moon-dx';
   if (dx) {
-    try {
-      const kept = window.localStorage.getItem(dxKey);
+    whenLoaded(() => {
+      const kept = keptText('moonDxKey');
       if (kept && !dx.value) dx.value = kept.slice(0, longestText);
-    } catch (e) {
-      // No storage: the DX place is typed afresh each visit.
-    }
-    // A DX place is a sign the schedule will be asked for: its ephemeris
-    // is loaded then, before F6 needs it.
-    if (dx.value.trim()) loadEphemeris().catch(() => {});
+      // A DX place is a sign the schedule will be asked for: its ephemeris
+      // is loaded then, before F6 needs it.
+      if (dx.value.trim()) loadEphemeris().catch(() => {});
+    });
     dx.addEventListener('input', () => {
       if (dx.value.trim()) loadEphemeris().catch(() => {});
     });
     dx.addEventListener('change', () => {
-      try {
-        window.localStorage.setItem(dxKey, dx.value.trim().slice(0, longestText));
-      } catch (e) {
-        // No storage: nothing kept.
-      }
+      keep('moonDxKey', dx.value.trim().slice(0, longestText));
     });
     page.schedulePlaces = () => ({
       place: place.value.trim().slice(0, longestText),
@@ -226,13 +239,7 @@
   // What the program made of the request: the lines to show under the
   // picture, and whether the inputs were filled.
   page.onMoon = (lines, filled) => {
-    if (filled) {
-      try {
-        window.localStorage.setItem(placeKey, asked);
-      } catch (e) {
-        // No storage: nothing kept.
-      }
-    }
+    if (filled) keep('moonPlaceKey', asked);
     notes.textContent = '';
     for (const line of lines) {
       const p = document.createElement('p');
