@@ -134,13 +134,17 @@ function(orbivex_check_tree)
 endfunction()
 
 # The .cpp files of layer `layer` that build `build` compiles: all of its
-# folder, less those ORBIVEX_<other build>_ONLY_FILES keeps for the other.
+# folder, less those ORBIVEX_<other build>_ONLY_FILES keeps for the other
+# and, when the ephemeris is left out, ORBIVEX_EPHEMERIS_FILES.
 function(orbivex_layer_sources var layer build)
   file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${layer}/*.cpp)
   if(build STREQUAL native)
     set(left_out ${ORBIVEX_WEB_ONLY_FILES})
   else()
     set(left_out ${ORBIVEX_NATIVE_ONLY_FILES})
+  endif()
+  if(ephemeris IN_LIST ORBIVEX_LEFT_OUT)
+    list(APPEND left_out ${ORBIVEX_EPHEMERIS_FILES})
   endif()
   foreach(file ${left_out})
     list(REMOVE_ITEM found ${CMAKE_SOURCE_DIR}/src/${file})

@@ -47,6 +47,9 @@ set(ORBIVEX_NATIVE_ONLY_FILES
   shell/schedule_csv.cpp schedule/schedule_native.cpp
   # The command line's run: the browser's is the page's.
   shell/program_run.cpp)
+# Files of other layers that rest on the Moon's ephemeris: a build that
+# leaves the ephemeris out (no libnova) leaves them out with it.
+set(ORBIVEX_EPHEMERIS_FILES shell/moon_inputs.cpp shell/schedule_csv.cpp shell/schedule_speech.cpp)
 set(ORBIVEX_WEB_ONLY_FILES
   main/web_main.cpp
   # Quad-precise expl and logl: native long double has them from the C library.
