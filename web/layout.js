@@ -24,14 +24,14 @@
   // The picture's size and its border's, in picture pixels, as the program
   // gives them when it opens the canvas; until then the build's figures
   // (page_tables.js), so that the canvas has its final size before the
-  // program's first frame.
+  // program's first frame. Before either there is nothing to lay out.
   let given = null;
   function setGeometry(g) {
     given = {width: g.width, height: g.height, borderX: g.borderX, borderY: g.borderY};
     layOut();
   }
   function picture() {
-    return given || (page.tables && page.tables.picture) || {width: 640, height: 480, borderX: 8, borderY: 6};
+    return given || (page.tables && page.tables.picture) || null;
   }
   // Device pixels a picture pixel: 1.5 between 1 and 2, whole from there on.
   const SCALES = [1, 1.5, 2, 3, 4, 5, 6, 7, 8, 10, 12, 16];
@@ -132,7 +132,7 @@
     const pad = byId('pad');
     const stage = byId('stage');
     const turn = byId('turn');
-    if (!canvas || !frame || !stage) return null;
+    if (!canvas || !frame || !stage || !picture()) return null;
     const ratio = window.devicePixelRatio || 1;
     const r = room();
     const padBox = pad && !pad.hidden ? padSizes(stage, pad) : null;
@@ -179,4 +179,6 @@
     }
   }
   layOut();
+  // The build's figures may come in a script after this one.
+  if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', layOut);
 })();
