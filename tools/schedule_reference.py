@@ -32,23 +32,12 @@ import sys
 
 import ephem
 
-EPHEM_EPOCH_JD = 2415020.0
-KM_PER_AU = ephem.meters_per_au / 1000.0
-RATE_HALF_WINDOW_DAYS = 20.0 / 1440.0
-RATE_SAMPLES = 61
+# The observer of date without refraction and the fitted range rate are the
+# Moon reference's own: one way of asking the library for both tables.
+from moon_reference import observer, range_rate_m_s
+
 WINDOW_HOURS = 48.0
 WINDOW_STEP_MINUTES = 10.0
-
-
-def observer(lat, lon, jd):
-    o = ephem.Observer()
-    o.lat = math.radians(lat)
-    o.lon = math.radians(lon)
-    o.elevation = 0.0
-    o.pressure = 0.0  # no refraction: the geometric direction
-    o.date = ephem.Date(jd - EPHEM_EPOCH_JD)
-    o.epoch = o.date
-    return o
 
 
 def moon(lat, lon, jd):
@@ -57,22 +46,6 @@ def moon(lat, lon, jd):
 
 def elevation(lat, lon, jd):
     return math.degrees(moon(lat, lon, jd).alt)
-
-
-def range_rate_m_s(lat, lon, jd):
-    # The library keeps distances in single precision: the rate is the slope
-    # of a straight line fitted to many samples, never a difference of two.
-    ts = [-1.0 + 2.0 * i / (RATE_SAMPLES - 1) for i in range(RATE_SAMPLES)]
-    ys = [moon(lat, lon, jd + t * RATE_HALF_WINDOW_DAYS).earth_distance * KM_PER_AU for t in ts]
-    # Odd terms only matter for the slope at the centre; a cubic's slope.
-    s11 = sum(t * t for t in ts)
-    s13 = sum(t ** 4 for t in ts)
-    s33 = sum(t ** 6 for t in ts)
-    b1 = sum(t * y for t, y in zip(ts, ys))
-    b3 = sum(t ** 3 * y for t, y in zip(ts, ys))
-    det = s11 * s33 - s13 * s13
-    c1 = (b1 * s33 - b3 * s13) / det
-    return c1 / RATE_HALF_WINDOW_DAYS * 1000.0 / 86400.0
 
 
 def crossings(lat, lon, minimum, jd, hours, step_minutes):

@@ -141,31 +141,6 @@ TEST(StationFindings, NothingChangedWritesNothing) {
   }
 }
 
-TEST(StationFindings, AnEditThatKeepsTheLengthIsAChangeOnDisk) {
-  Scratch s;
-  const std::string file = s.path("s.json");
-  std::ofstream(file) << kExample;
-  std::string error;
-  const std::optional<LoadedStation> loaded = loadStationFile(file, error);
-  ASSERT_TRUE(loaded.has_value()) << error;
-  StationRun run;
-  run.file = &loaded->station;
-  ASSERT_FALSE(checkInputs(loaded->station.inputs, run.fromFile).has_value());
-  run.atFirstKey = run.fromFile;
-  run.atEnd = run.fromFile;
-  run.atEnd.fieldValues[field::kBandwidth] = 2500;
-  run.userStoredInput = true;
-  // Another writer changed one digit: the same length, other bytes.
-  std::string theirs = kExample;
-  const std::size_t at = theirs.find("1296");
-  ASSERT_NE(at, std::string::npos);
-  theirs.replace(at, 4, "2320");
-  std::ofstream(file) << theirs;
-  std::string text;
-  EXPECT_EQ(saveStationAfterRun(file, *loaded, run, text, error), StationSave::ChangedOnDisk);
-  EXPECT_EQ(readAll(file), theirs);
-}
-
 // Two instances on one file, each typing its own change and ending within
 // milliseconds of the other: one saves, the other finds the file changed
 // on disk (exit status 1) or, having started after the first saved, saves

@@ -172,13 +172,19 @@ TEST(StationSave, AFileChangedOnDiskIsNotOverwritten) {
   run.atEnd.fieldValues[field::kBandwidth] = 2500;
   run.userStoredInput = true;
 
-  // Another writer (an instance, an editor) saved in the meantime.
-  const std::string theirs = "{\"format\": \"orbivex-station-1\", \"frequency\": 432}\n";
-  std::ofstream(station) << theirs;
+  // Another writer (an instance, an editor) saved in the meantime: a file
+  // of its own, or one digit changed, the length and the time of day
+  // perhaps the same, the bytes not.
+  std::string oneDigit = kHandWritten;
+  oneDigit.replace(oneDigit.find("1296"), 4, "2320");
   std::string text;
-  EXPECT_EQ(saveStationAfterRun(station, *loaded, run, text, error), StationSave::ChangedOnDisk);
-  EXPECT_EQ(readAll(station), theirs) << "their change stays";
-  EXPECT_NE(text.find("\"bandwidth\": 2500"), std::string::npos) << "ours is still at hand:\n" << text;
+  for (const std::string& theirs :
+       {std::string("{\"format\": \"orbivex-station-1\", \"frequency\": 432}\n"), oneDigit}) {
+    std::ofstream(station) << theirs;
+    EXPECT_EQ(saveStationAfterRun(station, *loaded, run, text, error), StationSave::ChangedOnDisk) << theirs;
+    EXPECT_EQ(readAll(station), theirs) << "their change stays";
+    EXPECT_NE(text.find("\"bandwidth\": 2500"), std::string::npos) << "ours is still at hand:\n" << text;
+  }
 
   // Removed meanwhile counts as changed too; unchanged is saved.
   fs::remove(station);

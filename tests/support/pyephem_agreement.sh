@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-2.0-or-later
-# Runs the schedule against PyEphem: makes a fresh reference table with
-# tools/schedule_reference.py and hands it to the checker. Skipped (77) where no
-# Python has the ephem module (Debian's python3-ephem).
-# Usage: schedule_agreement.sh CHECKER SOURCE_DIR [COUNT]
+# Runs a checker against PyEphem: makes a fresh reference table with one of
+# the tools/*_reference.py scripts (its arguments: the count, the seed and
+# what follows) and hands it to the checker. Skipped (77) where no Python
+# has the ephem module (Debian's python3-ephem).
+# Usage: pyephem_agreement.sh CHECKER REFERENCE_SCRIPT COUNT SEED [ARG...]
 set -euo pipefail
 checker=$1
-source_dir=$2
-count=${3:-120}
+reference=$2
+count=$3
+seed=$4
+shift 4
 python=""
 # Debian's own interpreter first: a Python of a version manager in PATH does
 # not see the Debian package.
@@ -23,5 +26,5 @@ if [ -z "$python" ]; then
 fi
 table=$(mktemp)
 trap 'rm -f "$table"' EXIT
-"$python" "$source_dir/tools/schedule_reference.py" "$count" 23 >"$table"
+"$python" "$reference" "$count" "$seed" "$@" >"$table"
 "$checker" "$table"
