@@ -51,8 +51,9 @@ TEST(KeyboardCanHold, OnlyWhatTheKeyboardCanLeaveOutsideTheLimitsText) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const FieldState s = stationAt(c.type, c.mhz);
-    if (c.field == kRxSize && c.type == AntennaType::Yagi)
+    if (c.field == kRxSize && c.type == AntennaType::Yagi) {
       EXPECT_FALSE(withinLimits(s, c.field, c.value)) << "the case is outside the text";
+    }
     EXPECT_EQ(keyboardCanHold(s, c.field, c.value), c.held);
   }
 }
