@@ -79,15 +79,16 @@ double scheduleEndJulianDay(const ScheduleRequest& request) {
   return r.startJulianDay + double(count - 1) * r.stepMinutes / kMinutesPerDay;
 }
 
-Schedule buildSchedule(const ScheduleRequest& request, const MoonTrack& track) {
-  std::size_t count = 0;
-  const ScheduleRequest r = heldToLimits(request, count);
-  const double stepDays = r.stepMinutes / kMinutesPerDay;
-  const double endJulianDay = scheduleEndJulianDay(request);
-  const double mhz = r.budget[field::kFrequency];
+namespace {
 
-  Schedule s;
-  s.rows.reserve(count);
+// One row a step from the start, `count` of them: each station's Moon, the
+// Dopplers, the polarization offset, the budget at the two distances, and
+// the path loss against the closest moment of the span.
+std::vector<ScheduleRow> scheduleRows(const ScheduleRequest& r, const MoonTrack& track, std::size_t count) {
+  const double stepDays = r.stepMinutes / kMinutesPerDay;
+  const double mhz = r.budget[field::kFrequency];
+  std::vector<ScheduleRow> rows;
+  rows.reserve(count);
   double closestProduct = 0.0;
   for (std::size_t i = 0; i < count; ++i) {
     ScheduleRow row;
@@ -109,18 +110,24 @@ Schedule buildSchedule(const ScheduleRequest& request, const MoonTrack& track) {
     row.emeSnr = emeSnrAt(r, std::sqrt(home.distanceKm * dx.distanceKm));
     const double product = home.distanceKm * dx.distanceKm;
     if (i == 0 || product < closestProduct) closestProduct = product;
-    s.rows.push_back(row);
+    rows.push_back(row);
   }
-  for (ScheduleRow& row : s.rows)
+  for (ScheduleRow& row : rows)
     row.pathLossChange = 20.0 * std::log10(row.homeDistanceKm * row.dxDistanceKm / closestProduct);
+  return rows;
+}
 
-  // The windows: each end's crossings of its minimum, bracketed by the rows
-  // and placed by bisection, taken in order; a window can open and shut
-  // between two rows.
+// The windows: each end's crossings of its minimum, bracketed by the rows
+// and placed by bisection, taken in order; a window can open and shut
+// between two rows.
+std::vector<MutualWindow> mutualWindows(const ScheduleRequest& r, const MoonTrack& track,
+                                        const std::vector<ScheduleRow>& rows) {
+  std::vector<MutualWindow> windows;
+  if (rows.empty()) return windows;
   std::vector<Crossing> crossings;
-  for (std::size_t i = 1; i < s.rows.size(); ++i) {
-    const ScheduleRow& before = s.rows[i - 1];
-    const ScheduleRow& after = s.rows[i];
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    const ScheduleRow& before = rows[i - 1];
+    const ScheduleRow& after = rows[i];
     const bool homeBefore = before.homeElevation >= r.homeMinimumElevation;
     const bool homeAfter = after.homeElevation >= r.homeMinimumElevation;
     const bool dxBefore = before.dxElevation >= r.dxMinimumElevation;
@@ -133,28 +140,28 @@ Schedule buildSchedule(const ScheduleRequest& request, const MoonTrack& track) {
   }
   std::stable_sort(crossings.begin(), crossings.end(),
                    [](const Crossing& a, const Crossing& b) { return a.julianDay < b.julianDay; });
-  if (!s.rows.empty()) {
-    bool up[2] = {s.rows.front().homeElevation >= r.homeMinimumElevation,
-                  s.rows.front().dxElevation >= r.dxMinimumElevation};
-    bool both = up[0] && up[1];
-    if (both) s.windows.push_back({s.rows.front().julianDay, s.rows.front().julianDay, true, false});
-    for (const Crossing& c : crossings) {
-      up[c.station] = c.up;
-      const bool now = up[0] && up[1];
-      if (now && !both) s.windows.push_back({c.julianDay, c.julianDay, false, false});
-      if (!now && both) s.windows.back().endJulianDay = c.julianDay;
-      both = now;
-    }
-    if (both) {
-      s.windows.back().endJulianDay = s.rows.back().julianDay;
-      s.windows.back().toEnd = true;
-    }
+  bool up[2] = {rows.front().homeElevation >= r.homeMinimumElevation, rows.front().dxElevation >= r.dxMinimumElevation};
+  bool both = up[0] && up[1];
+  if (both) windows.push_back({rows.front().julianDay, rows.front().julianDay, true, false});
+  for (const Crossing& c : crossings) {
+    up[c.station] = c.up;
+    const bool now = up[0] && up[1];
+    if (now && !both) windows.push_back({c.julianDay, c.julianDay, false, false});
+    if (!now && both) windows.back().endJulianDay = c.julianDay;
+    both = now;
   }
-  for (std::size_t i = 0; i < s.rows.size(); ++i)
-    if (s.rows[i].mutual && (s.best == std::nullopt || s.rows[i].emeSnr > s.rows[*s.best].emeSnr)) s.best = i;
+  if (both) {
+    windows.back().endJulianDay = rows.back().julianDay;
+    windows.back().toEnd = true;
+  }
+  return windows;
+}
 
-  // The days, from the UTC midnight of the start.
-  const double firstMidnight = std::floor(r.startJulianDay - 0.5) + 0.5;
+// The days, from the UTC midnight of the start to `endJulianDay`: the
+// mutual hours of each and its best path loss in a mutual window.
+std::vector<ScheduleDay> scheduleDays(const Schedule& s, double startJulianDay, double endJulianDay) {
+  std::vector<ScheduleDay> days;
+  const double firstMidnight = std::floor(startJulianDay - 0.5) + 0.5;
   for (double midnight = firstMidnight; midnight <= endJulianDay; midnight += 1.0) {
     ScheduleDay day;
     day.midnightJulianDay = midnight;
@@ -163,14 +170,28 @@ Schedule buildSchedule(const ScheduleRequest& request, const MoonTrack& track) {
       const double to = std::min(w.endJulianDay, midnight + 1.0);
       if (to > from) day.mutualHours += (to - from) * 24.0;
     }
-    s.days.push_back(day);
+    days.push_back(day);
   }
   for (const ScheduleRow& row : s.rows) {
     if (!row.mutual) continue;
-    ScheduleDay& day = s.days[static_cast<std::size_t>(std::floor(row.julianDay - firstMidnight))];
+    ScheduleDay& day = days[static_cast<std::size_t>(std::floor(row.julianDay - firstMidnight))];
     if (!day.bestPathLossChange || row.pathLossChange < *day.bestPathLossChange)
       day.bestPathLossChange = row.pathLossChange;
   }
+  return days;
+}
+
+}  // namespace
+
+Schedule buildSchedule(const ScheduleRequest& request, const MoonTrack& track) {
+  std::size_t count = 0;
+  const ScheduleRequest r = heldToLimits(request, count);
+  Schedule s;
+  s.rows = scheduleRows(r, track, count);
+  s.windows = mutualWindows(r, track, s.rows);
+  for (std::size_t i = 0; i < s.rows.size(); ++i)
+    if (s.rows[i].mutual && (s.best == std::nullopt || s.rows[i].emeSnr > s.rows[*s.best].emeSnr)) s.best = i;
+  s.days = scheduleDays(s, r.startJulianDay, scheduleEndJulianDay(request));
   return s;
 }
 
