@@ -26,6 +26,12 @@ if [ "$mode" = --apply ]; then
   "$formatter" -i "${files[@]}"
   exit 0
 fi
+# One process for the lot; only when it finds a fault is each file asked,
+# to name them.
+if "$formatter" --dry-run -Werror "${files[@]}" >/dev/null 2>&1; then
+  echo "format: ${#files[@]} files as .clang-format lays them out"
+  exit 0
+fi
 unformatted=()
 for f in "${files[@]}"; do
   if ! "$formatter" --dry-run -Werror "$f" >/dev/null 2>&1; then unformatted+=("$f"); fi
