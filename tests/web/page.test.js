@@ -296,8 +296,13 @@ describe('the page', () => {
         });
         await page.setViewport(viewport);
         await page.goto(env.site.url);
-        await page.waitForFunction(() => window.Module && window.orbivexPage.status && window.orbivexPage.status.frames >= 1);
-        await new Promise((r) => setTimeout(r, 500));
+        // Settled: the program waits for a key, the fonts are in, and two
+        // frames have been laid out since.
+        await page.waitForFunction(() => window.Module && window.orbivexPage.status &&
+                                       window.orbivexPage.status.frames >= 1 &&
+                                       window.orbivexPage.status.seen !== undefined);
+        await page.evaluate(() => document.fonts.ready.then(
+            () => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)))));
         const shown = await page.evaluate(() => ({
           shift: window.__shifts.reduce((a, b) => a + b, 0),
           first: window.__firstBox,

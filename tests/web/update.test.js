@@ -96,7 +96,14 @@ for (const kind of h.browserKinds()) {
         // there is nothing new to say.
         await page.reload();
         await calculatorShown(page);
-        await new Promise((r) => setTimeout(r, 500));
+        // The browser's check for a newer worker, run to its end: it finds
+        // the same bytes and installs nothing.
+        const check = await page.evaluate(async () => {
+          const registration = await navigator.serviceWorker.ready;
+          await registration.update();
+          return {installing: registration.installing !== null, waiting: registration.waiting !== null};
+        });
+        assert.deepEqual(check, {installing: false, waiting: false}, 'the same build installs no new worker');
         assert.equal(await page.evaluate(() => window.__build), 'old');
         assert.equal(await word(), false, 'no word of a new version when there is none');
 
