@@ -109,24 +109,34 @@ ScriptEvent eventOf(const ScriptKeyName& k) {
   return pressed(k.usage, m);
 }
 
+// The patterns beside the table: <lt>, <F1>..<F12> and Alt with a letter.
+constexpr std::string_view kLessThanName = "lt";
+constexpr char kFunctionKeyPrefix = 'F';
+constexpr int kFunctionKeys = 12;
+constexpr std::string_view kAltPrefix = "A-";
+constexpr std::string_view kWaitPrefix = "wait:";
+
 std::optional<ScriptEvent> namedKey(std::string_view name) {
   for (const ScriptKeyName& k : kScriptKeyNames)
     if (name == k.name) return eventOf(k);
-  if (name == "lt") return key('<', pckeys::usKeystroke('<')->scan);
-  if (name.size() >= 2 && name[0] == 'F') {
+  if (name == kLessThanName) return key('<', pckeys::usKeystroke('<')->scan);
+  // <F1>..<F12> as written, no leading zero: F01 is no name.
+  if (name.size() >= 2 && name[0] == kFunctionKeyPrefix && name[1] != '0') {
     int n = 0;
     auto [p, ec] = std::from_chars(name.data() + 1, name.data() + name.size(), n);
-    if (ec == std::errc() && p == name.data() + name.size() && n >= 1 && n <= 12) return pressed(usage::kF1 + n - 1);
+    if (ec == std::errc() && p == name.data() + name.size() && n >= 1 && n <= kFunctionKeys)
+      return pressed(usage::kF1 + n - 1);
   }
-  if (name.size() == 3 && name.substr(0, 2) == "A-" && std::isalpha(static_cast<unsigned char>(name[2]))) {
+  if (name.size() == kAltPrefix.size() + 1 && name.starts_with(kAltPrefix) &&
+      std::isalpha(static_cast<unsigned char>(name.back()))) {
     pckeys::Modifiers alt;
     alt.leftAlt = true;
-    const auto letter = static_cast<unsigned char>(std::tolower(static_cast<unsigned char>(name[2])));
+    const auto letter = static_cast<unsigned char>(std::tolower(static_cast<unsigned char>(name.back())));
     return pressed(pckeys::usKeyOf(letter)->usage, alt);
   }
-  if (name.substr(0, 5) == "wait:") {
+  if (name.starts_with(kWaitPrefix)) {
     std::uint32_t ms = 0;
-    const char* first = name.data() + 5;
+    const char* first = name.data() + kWaitPrefix.size();
     const char* last = name.data() + name.size();
     auto [p, ec] = std::from_chars(first, last, ms);
     if (first != last && ec == std::errc() && p == last) {
@@ -142,6 +152,20 @@ std::optional<ScriptEvent> namedKey(std::string_view name) {
 }  // namespace
 
 std::span<const ScriptKeyName> scriptKeyNames() { return kScriptKeyNames; }
+
+std::vector<NotationName> notationNames() {
+  std::vector<NotationName> names;
+  for (const ScriptKeyName& k : kScriptKeyNames) names.push_back({std::string(k.name), k.usage, k.alt, 0});
+  for (int n = 1; n <= kFunctionKeys; ++n)
+    names.push_back({kFunctionKeyPrefix + std::to_string(n), usage::kF1 + n - 1, false, 0});
+  for (char letter = 'a'; letter <= 'z'; ++letter) {
+    const int u = pckeys::usKeyOf(static_cast<unsigned char>(letter))->usage;
+    names.push_back({std::string(kAltPrefix) + letter, u, true, 0});
+    names.push_back({std::string(kAltPrefix) + static_cast<char>(std::toupper(letter)), u, true, 0});
+  }
+  names.push_back({std::string(kLessThanName), 0, false, '<'});
+  return names;
+}
 
 KeyScript parseKeyScript(std::string_view text) {
   KeyScript script;

@@ -48,6 +48,19 @@ struct ScriptKeyName {
 };
 std::span<const ScriptKeyName> scriptKeyNames();
 
+// Every name the notation takes in angle brackets but <wait:ms>: the
+// table's, then those of its patterns (<F1>..<F12>, <A-a>..<A-z> and their
+// capitals, <lt>), for tools that type scripts in other ways (the browser
+// tests). <lt> types the character '<' (`character`); every other name
+// presses the physical key `usage`, with Alt held for `alt`.
+struct NotationName {
+  std::string name;
+  int usage = 0;
+  bool alt = false;
+  char character = 0;
+};
+std::vector<NotationName> notationNames();
+
 // Parses the notation; on the first unknown name or unclosed '<' the result
 // holds an error naming it and the events parsed so far must not be used.
 KeyScript parseKeyScript(std::string_view text);

@@ -10,6 +10,9 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
+
+#include "platform/pc_keyboard.h"
 
 namespace orbivex {
 namespace {
@@ -64,6 +67,43 @@ TEST(KeyScript, EveryNamedKeyParsesToOneEvent) {
   EXPECT_EQ(s.events[0].shiftBits, shiftbits::kSysReqHeld);
   EXPECT_EQ(s.events[1].shiftBits, shiftbits::kCapsHeld);
   EXPECT_EQ(s.events[2].shiftBits, shiftbits::kRightCtrl | shiftbits::kEitherCtrl);
+}
+
+// The list other tools type from is the notation: each listed name gives
+// the event of its key (or its character), and every short name the parser
+// takes is listed; only <wait:ms> stays outside it.
+TEST(KeyScript, TheListOfNamesIsTheNotation) {
+  std::set<std::string> listed;
+  for (const NotationName& n : notationNames()) {
+    EXPECT_TRUE(listed.insert(n.name).second) << n.name << " twice";
+    const KeyScript s = parseKeyScript("<" + n.name + ">");
+    ASSERT_TRUE(s.error.empty()) << n.name << ": " << s.error;
+    ASSERT_EQ(s.events.size(), 1u) << n.name;
+    if (n.character != 0) {
+      // The character as the US layout types it.
+      const KeyCode typed{static_cast<std::uint8_t>(n.character), pckeys::usKeystroke(n.character)->scan};
+      EXPECT_EQ(s.events[0].key, typed) << n.name;
+    } else if (s.events[0].kind == ScriptEvent::Kind::Key) {
+      pckeys::Modifiers m;
+      m.leftAlt = n.alt;
+      EXPECT_EQ(s.events[0].key, pckeys::translateKey(n.usage, m, 0).key) << n.name;
+    }
+  }
+  EXPECT_EQ(listed.size(), scriptKeyNames().size() + 12 + 2 * 26 + 1);
+  // Every name of up to three characters from the letters, digits, '-' and
+  // ':' that parses is in the list (F1..F12, A-x and lt all are that short).
+  const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-:";
+  std::vector<std::string> names{""};
+  for (int length = 1; length <= 3; ++length) {
+    std::vector<std::string> longer;
+    for (const std::string& stem : names)
+      for (char c : alphabet) longer.push_back(stem + c);
+    for (const std::string& name : longer)
+      if (parseKeyScript("<" + name + ">").error.empty()) {
+        EXPECT_TRUE(listed.count(name)) << "<" << name << "> parses";
+      }
+    names = std::move(longer);
+  }
 }
 
 TEST(KeyScript, BadScriptsNameTheirFault) {

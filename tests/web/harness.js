@@ -262,19 +262,20 @@ function parseScript(script) {
     if (end < 0) throw new Error(`unclosed < in ${script}`);
     const name = script.slice(i + 1, end);
     i = end;
+    // Every name but <wait:ms> is in the program's list, patterns included.
     const named = keyTable().names[name];
     let m;
-    if (named) {
+    if (named && named.character) {
+      actions.push({press: keyOfCharacter(named.character)});
+    } else if (named) {
       const action = {press: namedKey(named.code, named.key)};
       if (named.alt) action.alt = true;
       actions.push(action);
-    } else if (name === 'lt') actions.push({press: keyOfCharacter('<')});
-    else if ((m = /^F([1-9]|1[0-2])$/.exec(name))) actions.push({press: namedKey(name)});
-    else if ((m = /^A-([A-Za-z])$/.exec(name))) {
-      const letter = m[1].toLowerCase();
-      actions.push({press: {...keyOfCharacter(letter), text: undefined}, alt: true});
-    } else if ((m = /^wait:(\d+)$/.exec(name))) actions.push({wait: Number(m[1])});
-    else throw new Error(`unknown key name <${name}>`);
+    } else if ((m = /^wait:(\d+)$/.exec(name))) {
+      actions.push({wait: Number(m[1])});
+    } else {
+      throw new Error(`unknown key name <${name}>`);
+    }
   }
   return actions;
 }

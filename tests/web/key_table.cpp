@@ -2,8 +2,8 @@
 // Writes the keys the browser tests type, as JSON, from the program's own
 // tables: for every printable ASCII character the physical key (by the
 // browser's name, KeyboardEvent.code) and the Shift state of the US layout
-// the PC keyboard table holds, and for every named key of the key-script
-// notation the key it presses. The test harness types from this file, so a
+// the PC keyboard table holds, and for every name of the key-script
+// notation (patterns included; <wait:ms> aside) the key it presses. The test harness types from this file, so a
 // change to either table reaches the browser tests without a copy to mend.
 // Usage: key_table OUT.json
 
@@ -74,12 +74,21 @@ int main(int argc, char** argv) {
   }
   json += "\n  },\n  \"names\": {";
   sep = "\n    ";
-  for (const ScriptKeyName& k : scriptKeyNames()) {
+  for (const NotationName& k : notationNames()) {
+    if (k.character != 0) {
+      json += sep + quoted(k.name) + ": {\"character\": " + quoted(std::string(1, k.character)) + "}";
+      sep = ",\n    ";
+      continue;
+    }
     json += sep + quoted(k.name) + ": {\"code\": " + quoted(nameOf(k.usage));
     // With Num Lock off a keypad key reports the key value of the grey key
-    // that shares its scan code.
+    // that shares its scan code; Alt with a letter, the letter.
     const pckeys::KeyRow& row = pckeys::keyRow(k.usage);
-    if (row.group == pckeys::KeyGroup::Keypad) {
+    if (row.group == pckeys::KeyGroup::Letter) {
+      for (char c = 'a'; c <= 'z'; ++c)
+        if (pckeys::usKeyOf(static_cast<unsigned char>(c))->usage == k.usage)
+          json += ", \"key\": " + quoted(std::string(1, c));
+    } else if (row.group == pckeys::KeyGroup::Keypad) {
       for (int u = 0; u < pckeys::usage::kCount; ++u) {
         const pckeys::KeyRow& grey = pckeys::keyRow(u);
         if (grey.group == pckeys::KeyGroup::Grey && grey.scan == row.scan) json += ", \"key\": " + quoted(nameOf(u));
