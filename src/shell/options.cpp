@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "calc/fault_check.h"
 #include "platform/outside_text.h"
+#include "shell/exit_codes.h"
 
 namespace orbivex {
 
@@ -234,9 +236,13 @@ std::string usageText() {
          "  -V, --version        print the version and exit\n"
          "\n"
          "Keys: F1 help, F2/F3/F4 dish/Yagi/other antenna, F5 Doppler, F6 EME schedule,\n"
-         "F7/F8 speech (with --announce), F9-F12 colours, Alt+X end. Exit status: 0 normal\n"
-         "end, 1 an output or the station not written, 2 bad command line or station file,\n"
-         "3 or 4 failed start-up check, 200/205/207 floating-point error, 203 out of memory.\n";
+         "F7/F8 speech (with --announce), F9-F12 colours, Alt+X end. Exit status: " +
+         std::to_string(kExitNormal) + " normal\nend, " + std::to_string(kExitOutputFailed) +
+         " an output or the station not written, " + std::to_string(kExitBadCommandLine) +
+         " bad command line or station file,\n" + std::to_string(kHaltNoFaultDetection) + " or " +
+         std::to_string(kHaltNoDisplay) + " failed start-up check, " + std::to_string(kDivideByZero) + "/" +
+         std::to_string(kFloatingPointOverflow) + "/" + std::to_string(kInvalidOperation) + " floating-point error, " +
+         std::to_string(kExitOutOfMemory) + " out of memory.\n";
 }
 
 }  // namespace orbivex
