@@ -116,6 +116,7 @@ find_program(NODE_PROGRAM NAMES node nodejs REQUIRED)
 add_executable(page_tables ${CMAKE_SOURCE_DIR}/tools/page_tables.cpp ${CMAKE_SOURCE_DIR}/src/web/web_key_codes.cpp)
 target_include_directories(page_tables PRIVATE ${ORBIVEX_INCLUDE_TREES}/web)
 target_link_libraries(page_tables PRIVATE orbivex_platform)
+orbivex_check_reads(page_tables "page_tables (tools)" "platform;web" "${CMAKE_SOURCE_DIR}/tools" FALSE)
 # In one file: the node of the build fetches no .wasm beside it.
 target_link_options(page_tables PRIVATE -fexceptions -sENVIRONMENT=node -sSINGLE_FILE=1)
 set_target_properties(page_tables PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/page)
