@@ -14,6 +14,7 @@
 #include "headless/headless_platform.h"
 #include "schedule/schedule.h"
 #include "shell/schedule_csv.h"
+#include "support/schedule_budget.h"
 
 namespace {
 
@@ -26,13 +27,7 @@ ScheduleRequest jo01abToFn42aa(double hours, double minutes) {
   r.startJulianDay = 2461397.25;  // 2026-12-22 18:00 UTC
   r.spanHours = hours;
   r.stepMinutes = minutes;
-  r.budget[field::kFrequency] = 1296.0;
-  r.budget[field::kRxGain] = 29.7;
-  r.budget[field::kTxGain] = 29.7;
-  r.budget[field::kPowerDbm] = 60.0;
-  r.budget[field::kSystemTemp] = 80.0;
-  r.budget[field::kBandwidth] = 50.0;
-  r.budget[field::kRxBeamwidth] = 5.4;
+  testing::setExampleBudget(r);
   return r;
 }
 

@@ -9,6 +9,7 @@
 #include "ephemeris/moon.h"
 #include "ephemeris/place.h"
 #include "ephemeris/utc_time.h"
+#include "support/schedule_budget.h"
 
 namespace orbivex {
 namespace {
@@ -27,7 +28,7 @@ GeoPosition locator(const char* text) {
   return p.value_or(GeoPosition{});
 }
 
-// A budget like the calculator's after a recalculation at 1296 MHz.
+// Two places from a start, with the example budget.
 ScheduleRequest pair(const char* home, const char* dx, const char* start, double hours, double minutes) {
   ScheduleRequest r;
   r.home = locator(home);
@@ -35,13 +36,7 @@ ScheduleRequest pair(const char* home, const char* dx, const char* start, double
   r.startJulianDay = utc(start);
   r.spanHours = hours;
   r.stepMinutes = minutes;
-  r.budget[field::kFrequency] = 1296.0;
-  r.budget[field::kRxGain] = 29.7;
-  r.budget[field::kTxGain] = 29.7;
-  r.budget[field::kPowerDbm] = 60.0;
-  r.budget[field::kSystemTemp] = 80.0;
-  r.budget[field::kBandwidth] = 50.0;
-  r.budget[field::kRxBeamwidth] = 5.4;
+  testing::setExampleBudget(r);
   return r;
 }
 
